@@ -1,0 +1,439 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <exception>
+
+namespace engine {
+
+namespace {
+Engine* g_Current = nullptr;
+
+int64_t ToMicros(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1e6)); }
+
+// A callback that throws must not take the frame loop down with it.
+template <typename F> void Guarded(const char* what, F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error("{} failed: {}", what, e.what());
+    }
+}
+} // namespace
+
+Engine::Engine() : m_MainThread(std::this_thread::get_id()), m_Scheduler(*this)
+{
+    if (g_Current)
+        Log::Error("A second engine was created while one is running; the newer one takes over");
+    g_Current = this;
+    m_ActiveSceneName = "";
+    MainThread::Clear();
+}
+
+Engine::~Engine()
+{
+    m_ShuttingDown = true;
+    while (!m_Roots.empty())
+        DestroyNow(m_Roots.back().get());
+    m_Scheduler.Clear();
+    while (!m_Subsystems.empty()) {
+        m_Subsystems.pop_back();
+    }
+    m_SubsystemIndex.clear();
+    MainThread::Clear();
+    if (g_Current == this)
+        g_Current = nullptr;
+}
+
+Engine* Engine::Current() { return g_Current; }
+
+void Engine::RunPhase(FramePhase phase)
+{
+    // Subsystems created during a phase join in the next frame.
+    const size_t count = m_Subsystems.size();
+    for (size_t i = 0; i < count; ++i)
+        Guarded("Engine service", [&] { m_Subsystems[i]->OnPhase(phase); });
+}
+
+void Engine::Step(float dt)
+{
+    if (m_InFrame) {
+        Log::Error("Engine::Step called from inside a frame; ignored");
+        return;
+    }
+    m_InFrame = true;
+    if (dt < 0)
+        dt = 0;
+    m_UnscaledDeltaMicros = ToMicros(dt);
+    m_DeltaMicros = ToMicros(std::min(dt, MaximumDeltaTime) * m_TimeScale);
+    m_RealMicros += m_UnscaledDeltaMicros;
+    m_GameMicros += m_DeltaMicros;
+    ++m_FrameCount;
+
+    MainThread::Drain();
+    RunPhase(FramePhase::Input);
+
+    const size_t count = m_Components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = m_Components[i];
+        if (c && c->m_EnabledState && !c->m_Started) {
+            c->m_Started = true;
+            Guarded("Start", [&] { c->Start(); });
+        }
+    }
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = m_Components[i];
+        if (c && c->m_EnabledState && c->m_Started)
+            Guarded("Update", [&] { c->Update(); });
+    }
+
+    m_Scheduler.ResumeFrame();
+    m_Scheduler.RunDueInvokes();
+    RunPhase(FramePhase::Tweens);
+
+    for (size_t i = 0; i < m_Components.size(); ++i) {
+        Component* c = m_Components[i];
+        if (c && c->m_EnabledState && c->m_Started)
+            Guarded("LateUpdate", [&] { c->LateUpdate(); });
+    }
+
+    RunPhase(FramePhase::Render);
+    m_Scheduler.ResumeEndOfFrame();
+    RunPendingDestroys();
+    AdvanceSceneLoad();
+    RunPendingDestroys();
+    RunPhase(FramePhase::FrameEnd);
+    if (m_DeadComponents > 64 && m_DeadComponents * 2 > m_Components.size())
+        CompactComponents();
+    m_InFrame = false;
+}
+
+void Engine::Run(uint64_t maxFrames)
+{
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    uint64_t frames = 0;
+    while (!m_QuitRequested && (maxFrames == 0 || frames < maxFrames)) {
+        const auto now = clock::now();
+        const float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        Step(dt);
+        ++frames;
+        if (m_TargetFrameRate > 0) {
+            const auto frameEnd = now + std::chrono::microseconds(1'000'000 / m_TargetFrameRate);
+            std::this_thread::sleep_until(frameEnd);
+        }
+    }
+}
+
+void Engine::SetApplicationPaused(bool paused)
+{
+    m_Paused = paused;
+    const size_t count = m_Components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = m_Components[i];
+        if (c && c->m_EnabledState)
+            Guarded("OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    }
+    for (size_t i = 0; i < m_Subsystems.size(); ++i)
+        Guarded("Engine service", [&] { m_Subsystems[i]->OnApplicationPause(paused); });
+}
+
+void Engine::Quit()
+{
+    if (m_QuitRequested)
+        return;
+    m_QuitRequested = true;
+    for (size_t i = 0; i < m_Subsystems.size(); ++i)
+        Guarded("Engine service", [&] { m_Subsystems[i]->OnQuit(); });
+}
+
+// ----- objects and components -----
+
+void Engine::AddRoot(std::unique_ptr<Object> object)
+{
+    object->m_Parent = nullptr;
+    m_Roots.push_back(std::move(object));
+}
+
+std::unique_ptr<Object> Engine::TakeRoot(Object* object)
+{
+    for (auto it = m_Roots.begin(); it != m_Roots.end(); ++it) {
+        if (it->get() == object) {
+            std::unique_ptr<Object> taken = std::move(*it);
+            m_Roots.erase(it);
+            return taken;
+        }
+    }
+    return nullptr;
+}
+
+void Engine::Register(Component* component)
+{
+    component->m_Order = m_NextComponentOrder++;
+    m_Components.push_back(component);
+}
+
+void Engine::Unregister(Component* component)
+{
+    // Newer components are destroyed more often than old managers; search from the back.
+    for (size_t i = m_Components.size(); i-- > 0;) {
+        if (m_Components[i] == component) {
+            m_Components[i] = nullptr;
+            ++m_DeadComponents;
+            return;
+        }
+    }
+}
+
+void Engine::CompactComponents()
+{
+    std::erase(m_Components, nullptr);
+    m_DeadComponents = 0;
+}
+
+void Engine::RefreshState(Component* c)
+{
+    if (c->m_Destroying || !c->IsAlive())
+        return;
+    if (m_BuildDepth > 0) {
+        m_PendingWake.emplace_back(c);
+        return;
+    }
+    Object* object = c->m_Object;
+    const bool active = object->ActiveInHierarchy() && !object->m_Destroying;
+    if (active && !c->m_Awoken) {
+        c->m_Awoken = true;
+        Guarded("Awake", [&] { c->Awake(); });
+        if (!c->IsAlive() || c->m_Destroying)
+            return;
+    }
+    const bool wanted = active && c->m_Enabled && c->m_Awoken;
+    if (wanted && !c->m_EnabledState) {
+        c->m_EnabledState = true;
+        Guarded("OnEnable", [&] { c->OnEnable(); });
+    } else if (!wanted && c->m_EnabledState) {
+        c->m_EnabledState = false;
+        Guarded("OnDisable", [&] { c->OnDisable(); });
+    }
+    if (!active && c->m_RoutineCount > 0)
+        m_Scheduler.StopAll(c);
+}
+
+void Engine::RefreshSubtree(Object* object)
+{
+    // Parent first; children added or removed by callbacks are handled by their own calls.
+    std::vector<Ref<Component>> components;
+    for (auto& c : object->m_Components)
+        components.emplace_back(c.get());
+    for (auto& ref : components)
+        if (Component* c = ref.Get())
+            RefreshState(c);
+    std::vector<Ref<Object>> children;
+    for (auto& child : object->m_Children)
+        children.emplace_back(child.get());
+    for (auto& ref : children)
+        if (Object* child = ref.Get(); child && child->m_Parent == object)
+            RefreshSubtree(child);
+}
+
+void Engine::QueueDestroy(Object* object)
+{
+    if (object->m_DestroyPending || object->m_Destroying)
+        return;
+    object->m_DestroyPending = true;
+    m_DestroyObjects.emplace_back(object);
+}
+
+void Engine::QueueDestroy(Component* component)
+{
+    if (component->m_DestroyPending || component->m_Destroying)
+        return;
+    component->m_DestroyPending = true;
+    m_DestroyComponents.emplace_back(component);
+}
+
+void Engine::RunPendingDestroys()
+{
+    while (!m_DestroyObjects.empty() || !m_DestroyComponents.empty()) {
+        auto components = std::move(m_DestroyComponents);
+        m_DestroyComponents.clear();
+        for (auto& ref : components)
+            if (Component* c = ref.Get())
+                DestroyNow(c);
+        auto objects = std::move(m_DestroyObjects);
+        m_DestroyObjects.clear();
+        for (auto& ref : objects)
+            if (Object* o = ref.Get())
+                DestroyNow(o);
+    }
+}
+
+void Engine::DestroyNow(Component* c)
+{
+    if (c->m_Destroying)
+        return;
+    c->m_Destroying = true;
+    if (c->m_EnabledState) {
+        c->m_EnabledState = false;
+        Guarded("OnDisable", [&] { c->OnDisable(); });
+    }
+    if (c->m_Awoken)
+        Guarded("OnDestroy", [&] { c->OnDestroy(); });
+    m_Scheduler.StopAll(c);
+    m_Scheduler.CancelAllInvokes(c);
+    c->MarkDead();
+    Unregister(c);
+
+    Object* owner = c->m_Object;
+    auto& list = owner->m_Components;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == c) {
+            std::unique_ptr<Component> doomed = std::move(*it);
+            list.erase(it);
+            return;
+        }
+    }
+}
+
+void Engine::DestroyNow(Object* object)
+{
+    if (object->m_Destroying)
+        return;
+    object->m_Destroying = true;
+    while (!object->m_Children.empty())
+        DestroyNow(object->m_Children.back().get());
+    while (!object->m_Components.empty())
+        DestroyNow(object->m_Components.back().get());
+    object->MarkDead();
+
+    std::unique_ptr<Object> doomed;
+    if (Object* parent = object->m_Parent) {
+        auto& siblings = parent->m_Children;
+        for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+            if (it->get() == object) {
+                doomed = std::move(*it);
+                siblings.erase(it);
+                break;
+            }
+        }
+    } else {
+        doomed = TakeRoot(object);
+    }
+}
+
+size_t Engine::ObjectCount() const
+{
+    size_t n = 0;
+    std::function<void(const Object&)> count = [&](const Object& o) {
+        ++n;
+        for (const auto& child : o.m_Children)
+            count(*child);
+    };
+    for (const auto& root : m_Roots)
+        count(*root);
+    return n;
+}
+
+size_t Engine::ComponentCount() const { return m_Components.size() - m_DeadComponents; }
+
+Engine::BuildScope::BuildScope()
+{
+    if (Engine* e = Current())
+        ++e->m_BuildDepth;
+}
+
+Engine::BuildScope::~BuildScope()
+{
+    Engine* e = Current();
+    if (!e || --e->m_BuildDepth > 0)
+        return;
+    auto pending = std::move(e->m_PendingWake);
+    e->m_PendingWake.clear();
+    for (auto& ref : pending)
+        if (Component* c = ref.Get())
+            e->RefreshState(c);
+}
+
+// ----- scenes -----
+
+bool Engine::LoadScene(const std::string& name)
+{
+    if (!SceneManager::Builder(name)) {
+        Log::Error("Scene '{}' is not registered", name);
+        return false;
+    }
+    if (m_InFrame) {
+        m_SceneLoad = std::make_unique<PendingSceneLoad>(PendingSceneLoad{name, nullptr});
+        return true;
+    }
+    ActivateScene(name);
+    return true;
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name)
+{
+    if (!SceneManager::Builder(name)) {
+        Log::Error("Scene '{}' is not registered", name);
+        return nullptr;
+    }
+    auto operation = std::make_shared<AsyncOperation>();
+    m_SceneLoad = std::make_unique<PendingSceneLoad>(PendingSceneLoad{name, operation});
+    return operation;
+}
+
+void Engine::AdvanceSceneLoad()
+{
+    if (!m_SceneLoad)
+        return;
+    auto& load = *m_SceneLoad;
+    if (!load.operation) {
+        auto name = load.name;
+        m_SceneLoad.reset();
+        ActivateScene(name);
+        return;
+    }
+    // Loading takes a couple of frames, then holds at 0.9 until activation is allowed.
+    auto operation = load.operation;
+    if (operation->Progress() < 0.9f) {
+        operation->SetProgress(std::min(0.9f, operation->Progress() + 0.45f));
+        return;
+    }
+    if (!operation->AllowSceneActivation())
+        return;
+    auto name = load.name;
+    m_SceneLoad.reset();
+    ActivateScene(name);
+    operation->Complete();
+}
+
+void Engine::ActivateScene(const std::string& name)
+{
+    const auto* builder = SceneManager::Builder(name);
+    if (!builder)
+        return;
+    auto buildCopy = *builder;
+    // Destroy the old scene's objects, newest first; persistent ones (scene 0) stay.
+    std::vector<Ref<Object>> doomed;
+    for (auto& root : m_Roots)
+        if (root->m_SceneId != 0)
+            doomed.emplace_back(root.get());
+    for (size_t i = doomed.size(); i-- > 0;)
+        if (Object* o = doomed[i].Get())
+            DestroyNow(o);
+    m_ActiveSceneId = m_NextSceneId++;
+    m_ActiveSceneName = name;
+    BuildScope scope;
+    Guarded("Scene build", buildCopy);
+}
+
+} // namespace engine
