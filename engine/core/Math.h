@@ -85,6 +85,13 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
+// Widths of the four edges of a nine-slice picture, in pixels.
+struct Vector4Border {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    constexpr bool IsZero() const { return left == 0 && bottom == 0 && right == 0 && top == 0; }
+    constexpr bool operator==(const Vector4Border&) const = default;
+};
+
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
