@@ -4,10 +4,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/prefs/FilePrefsStore.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,6 +104,9 @@ int main(int argc, char** argv)
     if (options.seed)
         engine::Random::Seed(*options.seed);
 
+    engine::PlayerPrefs::SetStore(
+        std::make_shared<engine::FilePrefsStore>(std::filesystem::path(engine::Application::PersistentDataPath()) / "prefs.json"));
+
     engine::Engine engine;
     engine::SceneManager::Register("Load", [] {});
     engine::SceneManager::LoadScene("Load");
@@ -109,8 +115,9 @@ int main(int argc, char** argv)
         const uint64_t frames = options.frames.value_or(300);
         for (uint64_t i = 0; i < frames && !engine.QuitRequested(); ++i)
             engine.Step(1.0f / 60.0f);
-        return 0;
+    } else {
+        engine.Run(options.frames.value_or(0));
     }
-    engine.Run(options.frames.value_or(0));
+    engine::PlayerPrefs::Save();
     return 0;
 }

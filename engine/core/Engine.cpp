@@ -6,6 +6,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 #include <algorithm>
 #include <chrono>
@@ -112,6 +113,7 @@ void Engine::Step(float dt)
     AdvanceSceneLoad();
     RunPendingDestroys();
     RunPhase(FramePhase::FrameEnd);
+    PlayerPrefs::OnFrameEnd();
     if (m_DeadComponents > 64 && m_DeadComponents * 2 > m_Components.size())
         CompactComponents();
     m_InFrame = false;
@@ -146,6 +148,8 @@ void Engine::SetApplicationPaused(bool paused)
     }
     for (size_t i = 0; i < m_Subsystems.size(); ++i)
         Guarded("Engine service", [&] { m_Subsystems[i]->OnApplicationPause(paused); });
+    if (paused)
+        PlayerPrefs::Save();
 }
 
 void Engine::Quit()
@@ -155,6 +159,7 @@ void Engine::Quit()
     m_QuitRequested = true;
     for (size_t i = 0; i < m_Subsystems.size(); ++i)
         Guarded("Engine service", [&] { m_Subsystems[i]->OnQuit(); });
+    PlayerPrefs::Save();
 }
 
 // ----- objects and components -----
