@@ -1,5 +1,8 @@
 #include "engine/assets/Resources.h"
 
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/AssetLoadQueue.h"
+#include "engine/assets/ImageFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -44,38 +47,8 @@ std::optional<std::string> ReadFile(const std::string& file)
     return text.str();
 }
 
-// Completes pending text requests in the frame after they were made.
-class TextLoader : public EngineSubsystem {
-public:
-    void Add(std::shared_ptr<TextRequest> request, std::string path)
-    {
-        m_Pending.push_back({std::move(request), std::move(path), Engine::Current()->FrameCount()});
-    }
-    void OnPhase(FramePhase phase) override
-    {
-        if (phase != FramePhase::Input || m_Pending.empty())
-            return;
-        const uint64_t frame = Engine::Current()->FrameCount();
-        auto pending = std::move(m_Pending);
-        m_Pending.clear();
-        for (auto& p : pending) {
-            if (p.frame >= frame) {
-                m_Pending.push_back(std::move(p));
-                continue;
-            }
-            p.request->SetText(Resources::LoadText(p.path));
-            p.request->Complete();
-        }
-    }
-
-private:
-    struct Pending {
-        std::shared_ptr<TextRequest> request;
-        std::string path;
-        uint64_t frame;
-    };
-    std::vector<Pending> m_Pending;
-};
+// The name an asset takes from its file: the last part of the path, without extension.
+std::string AssetName(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 } // namespace
 
 void Resources::SetRoots(std::vector<std::string> roots)
@@ -118,15 +91,54 @@ std::optional<std::string> Resources::LoadText(const std::string& path)
 std::shared_ptr<TextRequest> Resources::LoadTextAsync(const std::string& path)
 {
     auto request = std::make_shared<TextRequest>();
-    Engine* engine = Engine::Current();
-    if (!engine) {
+    AssetLoadQueue::Defer([request, path] {
         request->SetText(LoadText(path));
         request->Complete();
-        return request;
-    }
-    engine->Subsystem<TextLoader>().Add(request, path);
+    });
     return request;
 }
+
+SpritePtr Resources::LoadSprite(const std::string& path)
+{
+    auto file = FindFile(path, {".png"});
+    if (!file) {
+        Log::Warning("Resource '{}' not found", path);
+        return nullptr;
+    }
+    return LoadSpriteFromFile(*file, AssetName(*file));
+}
+
+std::shared_ptr<SpriteRequest> Resources::LoadSpriteAsync(const std::string& path)
+{
+    auto request = std::make_shared<SpriteRequest>();
+    AssetLoadQueue::Defer([request, path] {
+        request->SetAsset(LoadSprite(path));
+        request->Complete();
+    });
+    return request;
+}
+
+AudioClipPtr Resources::LoadAudioClip(const std::string& path)
+{
+    auto file = FindFile(path, {".wav"});
+    if (!file) {
+        Log::Warning("Resource '{}' not found", path);
+        return nullptr;
+    }
+    return AudioClip::LoadFromFile(*file, AssetName(*file));
+}
+
+std::shared_ptr<AudioClipRequest> Resources::LoadAudioClipAsync(const std::string& path)
+{
+    auto request = std::make_shared<AudioClipRequest>();
+    AssetLoadQueue::Defer([request, path] {
+        request->SetAsset(LoadAudioClip(path));
+        request->Complete();
+    });
+    return request;
+}
+
+size_t Resources::UnloadUnusedAssets() { return AssetBundle::ReleaseUnusedAssets(); }
 
 void Resources::RegisterTemplate(const std::string& path, TemplateBuilder builder)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/assets/Sprite.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/AsyncOperation.h"
 
 #include <functional>
@@ -25,6 +27,21 @@ private:
     std::optional<std::string> m_Text;
 };
 
+// An asynchronous sprite or sound request; `Asset()` holds the asset once done (nothing when it is missing or cannot
+// be decoded).
+template <typename T>
+class ResourceRequest : public AsyncOperation {
+public:
+    const std::shared_ptr<T>& Asset() const { return m_Asset; }
+    void SetAsset(std::shared_ptr<T> asset) { m_Asset = std::move(asset); }
+
+private:
+    std::shared_ptr<T> m_Asset;
+};
+
+using SpriteRequest = ResourceRequest<Sprite>;
+using AudioClipRequest = ResourceRequest<AudioClip>;
+
 // The game's resources: files under the assets roots, addressed without extension ("Levels/Relax/level_12" is
 // "Levels/Relax/level_12.json" under a root), and templates registered in code under a path ("Prefabs/PlayPanel").
 // Roots are searched in order; by default the build's generated assets, then the hand-made ones.
@@ -39,6 +56,19 @@ public:
     static std::optional<std::string> LoadText(const std::string& path);
     // Read over the next frame; completes on the main thread.
     static std::shared_ptr<TextRequest> LoadTextAsync(const std::string& path);
+
+    // A picture resource (".png"), as a sprite named after the file; nothing and a log line when missing or broken.
+    static SpritePtr LoadSprite(const std::string& path);
+    static std::shared_ptr<SpriteRequest> LoadSpriteAsync(const std::string& path);
+    // A sound resource (".wav", "Sounds/click"), as a clip named after the file; nothing and a log line when
+    // missing or broken. Each call decodes the file again: callers keep the clips they want to reuse.
+    static AudioClipPtr LoadAudioClip(const std::string& path);
+    static std::shared_ptr<AudioClipRequest> LoadAudioClipAsync(const std::string& path);
+
+    // Frees the assets that nothing uses any more: those of unloaded asset bundles that no one holds. Assets held
+    // through a pointer stay alive whatever happens; this only lets go of the engine's own references. Returns how
+    // many were freed.
+    static size_t UnloadUnusedAssets();
 
     static void RegisterTemplate(const std::string& path, TemplateBuilder builder);
     static bool HasTemplate(const std::string& path);
