@@ -46,10 +46,12 @@ Engine::~Engine()
     while (!m_Roots.empty())
         DestroyNow(m_Roots.back().get());
     m_Scheduler.Clear();
+    // Newest first; a service's index entry goes before it does, so nothing finds a destroyed one.
     while (!m_Subsystems.empty()) {
+        EngineSubsystem* last = m_Subsystems.back().get();
+        std::erase_if(m_SubsystemIndex, [last](const auto& entry) { return entry.second == last; });
         m_Subsystems.pop_back();
     }
-    m_SubsystemIndex.clear();
     MainThread::Clear();
     if (g_Current == this)
         g_Current = nullptr;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <typeindex>
@@ -61,6 +62,8 @@ public:
     double RealtimeSinceStartup() const { return m_RealMicros / 1e6; }
     int64_t GameMicros() const { return m_GameMicros; }
     int64_t RealMicros() const { return m_RealMicros; }
+    int64_t DeltaMicros() const { return m_DeltaMicros; }
+    int64_t UnscaledDeltaMicros() const { return m_UnscaledDeltaMicros; }
     float TimeScale() const { return m_TimeScale; }
     void SetTimeScale(float scale) { m_TimeScale = scale < 0 ? 0 : scale; }
     uint64_t FrameCount() const { return m_FrameCount; }
@@ -175,6 +178,12 @@ template <typename T> T* Engine::FindSubsystem() const
     return it == m_SubsystemIndex.end() ? nullptr : static_cast<T*>(it->second);
 }
 
-template <typename T> T& Engine::Get() { return Current()->Subsystem<T>(); }
+template <typename T> T& Engine::Get()
+{
+    Engine* engine = Current();
+    if (!engine)
+        throw std::logic_error("no engine is running");
+    return engine->Subsystem<T>();
+}
 
 } // namespace engine
