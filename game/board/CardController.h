@@ -1,0 +1,196 @@
+#pragma once
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "game/board/Card.h"
+#include "game/board/CardDealer.h"
+#include "game/board/CardGroup.h"
+#include "game/board/FloatVec2.h"
+#include "game/board/LevelHistoryData.h"
+#include "game/core/GameMode.h"
+#include "game/data/GameLevel.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// The board of the game scene: it holds the level's layout and its tile container, answers the free rule, deals
+// a new level so that it can always be cleared (faces, lucky tiles, face-down tiles), saves the live board and
+// rebuilds one from a saved record. One per game scene, reachable through Instance while it exists. The tiles and
+// the container are children of the board's scene object.
+class CardController : public engine::Component {
+public:
+    // Where the board reaches parts of the game that live elsewhere. Each hook may be left empty; the default
+    // given with it then serves, so a board can be dealt, queried, saved and restored headless.
+    struct Hooks {
+        // The stored current mode (player data); picks the pass sizes. Default: the level's mode.
+        std::function<GameMode()> CurrentGameMode;
+        // Whether a daily puzzle is being played (level controller). Default: the level's mode is Daily.
+        std::function<bool()> IsDailyLevel;
+        // Lucky and face-down tiles of a level (data store). Default: the level-number rules.
+        std::function<int(int levelId, GameMode mode)> GetSpecialNum;
+        std::function<int(int levelId, GameMode mode)> GetTurnOverNum;
+        // The player has seen the face-down guide (player data). Default: false.
+        std::function<bool()> TurnOverGuide;
+        // The player's highlight setting (settings). Default: false.
+        std::function<bool()> HightLightState;
+        // The level has ended (level controller state GameOver). Default: false.
+        std::function<bool()> IsGameOver;
+        // Shows or hides the face-down hand pointer (level controller). Default: nothing.
+        std::function<void(bool isShow, engine::Vector3 position, float scale)> OnTurnOverHandGuideShow;
+        // A new container has been filled: the immediate fit and the entry animation go here. Default: nothing.
+        std::function<void()> OnLevelCreated;
+    };
+
+    // The single board while it exists.
+    static inline engine::Ref<CardController> Instance;
+
+    // Templates of the container and the tile; when empty, bare objects carry the components.
+    engine::TemplateBuilder CardGroupTemplate;
+    engine::TemplateBuilder CardTemplate;
+    // A free tile is being pressed.
+    bool IsPointCardDown = false;
+    // Tile under the current press.
+    engine::Ref<Card> SelectCard;
+    // Selected tile waiting for its partner.
+    engine::Ref<Card> FirstSelectedCard;
+    // The live container; nothing before the first level and after a level that could not be dealt.
+    engine::Ref<CardGroup> cardGroup;
+    // The layout being played.
+    std::optional<GameLevel> CurGameLevel;
+    // The player has tapped a face-down tile this level.
+    bool ClickedTurnOverCard = false;
+    // Undo list: removed tiles in removal order.
+    std::vector<CrushedCard> CrushCardList;
+    // The pair shown by the hint.
+    engine::Ref<Card> hintCard1;
+    engine::Ref<Card> hintCard2;
+    // Landing counter of the entry animation.
+    int sound = 0;
+
+    Hooks& GetHooks() { return m_Hooks; }
+    void SetHooks(Hooks hooks) { m_Hooks = std::move(hooks); }
+    GameMode GetGameMode() const { return m_GameMode; }
+    bool IsUsedHighlightProp() const { return m_IsUsedHighlight; }
+    int PropAniNum() const { return m_PropAniNum; }
+
+    // The free rule for a tile of the live container.
+    bool CheckCovered(const Card* CurCard) const;
+    // The free rule on a list of positions; entries that are nothing are skipped. For many tests on one list, build
+    // a LayoutIndex once.
+    static bool CheckCovered(
+        const std::vector<std::optional<LayoutPosition>>& cardList, const LayoutPosition& card, int groupCount);
+    // Whether some entry of `group` (nothing skipped) lies on one of the cells of Vec2List.
+    static bool HasNeightbor(
+        const std::vector<std::optional<LayoutPosition>>& group, const std::vector<FloatVec2>& Vec2List);
+    // After `removed` has left the container: refreshes the tiles beside it on its layer and the tiles under it on
+    // every lower layer, the only ones whose covered state it could change.
+    void RefreshCover(const Card* removed);
+    // Whether covered tiles are shaded: in Hero the Highlight prop, otherwise the player's setting.
+    bool GetHighlight() const;
+    // A new tile from CardTemplate under `Parent`, scale 1, no rotation.
+    Card* CreateCard(engine::Transform* Parent);
+
+    // Starts a fresh level: resets the board and deals the layout. False, with a log line, when the layout cannot
+    // be dealt; the board is then left empty, so there is nothing to save.
+    bool OnLoad(const GameLevel& Level, GameMode gameMode);
+    // Clears the selection, the hint and the undo list, and destroys the board's children.
+    void ResetLevel();
+    // Builds the container of CurGameLevel. Faces that are nothing are dealt; face-down tiles that are nothing are
+    // chosen when the level has them; lucky tiles as CardGroup::Create reads its list. False when the faces had to
+    // be dealt and could not be.
+    bool CreateLevel(std::optional<std::vector<int>> propIndexList, std::optional<std::vector<int>> valueList,
+        std::optional<std::vector<LayoutPosition>> turnOverList);
+
+    // The face queue for `size` positions: up to two thirds of distinct faces, each twice, then random pairs.
+    static std::vector<int> ResolveLevel(int size);
+    // Faces by layout index, dealt pair by pair on free positions with this board's pass size. Nothing when the
+    // layout cannot be dealt; `problem` then says why.
+    std::optional<std::vector<int>> GroupValues(const std::vector<int>& originalValueList,
+        const std::vector<LayoutPosition>& originalCardList, int groupCount, std::string* problem = nullptr) const;
+    // The same with an explicit pass size; `pairs` receives the pairs in dealing order and `problem` why a layout
+    // could not be dealt. Logs nothing.
+    static std::optional<std::vector<int>> GroupValues(const std::vector<int>& originalValueList,
+        const std::vector<LayoutPosition>& originalCardList, int groupCount, int passSize,
+        std::vector<CardDealer::Pair>* pairs = nullptr, std::string* problem = nullptr);
+    // Pairs per pass for n faces: from the stored mode, or the Relax row for a daily puzzle.
+    int PassSize(int n) const;
+    static int PassSize(int n, bool relaxRow);
+    // The free entries of `layers` (nothing skipped), in list order. With `self`, the free entries near it when
+    // there are at least two of them.
+    static std::vector<LayoutPosition> GetAllShowedPosition(
+        const std::vector<std::optional<LayoutPosition>>& layers, int groupCount, const LayoutPosition* self);
+    // |other.x - self.x| < thresholdX and |other.y - self.y| < thresholdY.
+    static bool isNearly(const LayoutPosition& self, const LayoutPosition& other, const engine::Decimal& thresholdX,
+        const engine::Decimal& thresholdY);
+
+    // Face-down positions of the current level (GetTurnOverNum of it).
+    std::vector<LayoutPosition> GetAllTurnOverCard(const std::vector<LayoutPosition>& cardList) const;
+    // `count` face-down positions: top positions picked symmetrically or from the centre, or, when there are not
+    // more top positions than `count`, random positions by layer below the top one.
+    static std::vector<LayoutPosition> GetAllTurnOverCard(
+        const std::vector<LayoutPosition>& cardList, int count, int levelId, int groupCount);
+    // Positions with nothing on a higher layer within |dx| < 1.1 and |dy| < 1.1, in list order.
+    static std::vector<LayoutPosition> GetTopCardList(const std::vector<LayoutPosition>& cardList);
+    // Every (x, y, l) has a (x, -y, l): mirrored about the horizontal axis.
+    static bool IsXSymmetry(const std::vector<LayoutPosition>& cardList);
+    // Every (x, y, l) has a (-x, y, l): mirrored about the vertical axis.
+    static bool IsYSymmetry(const std::vector<LayoutPosition>& cardList);
+    // Mirrored picks from `cardList`, which they shorten.
+    static std::vector<LayoutPosition> GetXCardList(std::vector<LayoutPosition>& cardList, int count);
+    static std::vector<LayoutPosition> GetYCardList(std::vector<LayoutPosition>& cardList, int count, int levelId);
+    // The positions nearest the centre, taken from `cardList`.
+    static std::vector<LayoutPosition> GetEstCardList(std::vector<LayoutPosition>& cardList, int count);
+    // Random positions by layer, from groupCount - 2 down to 0.
+    static std::vector<LayoutPosition> GetTurnOverListByGroup(
+        const std::vector<LayoutPosition>& cardList, int count, int groupCount);
+    // Least |x| + |y| (first on ties); least x, least y (first on ties); greatest x, greatest y (last on ties).
+    // `cardList` must not be empty.
+    static LayoutPosition GetCenter(const std::vector<LayoutPosition>& cardList);
+    static LayoutPosition GetMinX(const std::vector<LayoutPosition>& cardList);
+    static LayoutPosition GetMaxX(const std::vector<LayoutPosition>& cardList);
+    static LayoutPosition GetMinY(const std::vector<LayoutPosition>& cardList);
+    static LayoutPosition GetMaxY(const std::vector<LayoutPosition>& cardList);
+
+    // Fills the record from the live board (time stays the caller's); leaves it untouched without a board.
+    void OnSaveLevelHistory(LevelHistoryData& historyData) const;
+    // Rebuilds the board of a saved record without dealing. False, with a log line and nothing changed, when the
+    // record cannot rebuild a board; the caller then deals the level afresh.
+    bool OnRecover(const LevelHistoryData& historyData, GameMode gameMode);
+
+    // Whether a re-deal may keep the tiles' positions: false without a board, when exactly one of the positions is
+    // free, or when layer 0 has fewer distinct cells than the board has layers.
+    bool CanShuffle(const std::vector<LayoutPosition>& cardList) const;
+    // The first position's x and y, each next one two half-units to the right, all on layer 0.
+    static std::vector<LayoutPosition> RowLayout(const std::vector<LayoutPosition>& positions);
+    // Faces for a re-deal (shuffle, revive) of `positions`. When they cannot be dealt within the restart bound,
+    // `positions` becomes the row layout, which always deals, and `rowLayout` is set.
+    std::vector<int> RedealValues(
+        const std::vector<int>& faces, std::vector<LayoutPosition>& positions, bool& rowLayout) const;
+
+    // The data store's counts through the hooks, or the level-number rules.
+    int SpecialNum(int levelId, GameMode mode) const;
+    int TurnOverNum(int levelId, GameMode mode) const;
+    bool TurnOverGuide() const { return m_Hooks.TurnOverGuide && m_Hooks.TurnOverGuide(); }
+    bool IsGameOver() const { return m_Hooks.IsGameOver && m_Hooks.IsGameOver(); }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    // Mode of the level.
+    GameMode m_GameMode = GameMode::Relax;
+    // The Highlight prop was used this level.
+    bool m_IsUsedHighlight = false;
+    // Running prop animations that paused the combo timer.
+    int m_PropAniNum = 0;
+    Hooks m_Hooks;
+};
+
+} // namespace game
