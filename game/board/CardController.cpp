@@ -492,41 +492,25 @@ LayoutPosition CardController::GetCenter(const std::vector<LayoutPosition>& card
     return cardList.empty() ? LayoutPosition{} : cardList[best];
 }
 
-LayoutPosition CardController::GetMinX(const std::vector<LayoutPosition>& cardList)
+namespace {
+// The position with the least (or greatest) coordinate on one axis; ties keep the first least and the last
+// greatest, as the mirrored picks expect.
+LayoutPosition Extreme(const std::vector<LayoutPosition>& cardList, int axis, bool greatest)
 {
     size_t best = 0;
-    for (size_t i = 1; i < cardList.size(); ++i)
-        if (cardList[i][0] < cardList[best][0])
+    for (size_t i = 1; i < cardList.size(); ++i) {
+        const bool better = greatest ? cardList[i][axis] >= cardList[best][axis] : cardList[i][axis] < cardList[best][axis];
+        if (better)
             best = i;
+    }
     return cardList.empty() ? LayoutPosition{} : cardList[best];
 }
+} // namespace
 
-LayoutPosition CardController::GetMaxX(const std::vector<LayoutPosition>& cardList)
-{
-    size_t best = 0;
-    for (size_t i = 1; i < cardList.size(); ++i)
-        if (cardList[i][0] >= cardList[best][0])
-            best = i;
-    return cardList.empty() ? LayoutPosition{} : cardList[best];
-}
-
-LayoutPosition CardController::GetMinY(const std::vector<LayoutPosition>& cardList)
-{
-    size_t best = 0;
-    for (size_t i = 1; i < cardList.size(); ++i)
-        if (cardList[i][1] < cardList[best][1])
-            best = i;
-    return cardList.empty() ? LayoutPosition{} : cardList[best];
-}
-
-LayoutPosition CardController::GetMaxY(const std::vector<LayoutPosition>& cardList)
-{
-    size_t best = 0;
-    for (size_t i = 1; i < cardList.size(); ++i)
-        if (cardList[i][1] >= cardList[best][1])
-            best = i;
-    return cardList.empty() ? LayoutPosition{} : cardList[best];
-}
+LayoutPosition CardController::GetMinX(const std::vector<LayoutPosition>& cardList) { return Extreme(cardList, 0, false); }
+LayoutPosition CardController::GetMaxX(const std::vector<LayoutPosition>& cardList) { return Extreme(cardList, 0, true); }
+LayoutPosition CardController::GetMinY(const std::vector<LayoutPosition>& cardList) { return Extreme(cardList, 1, false); }
+LayoutPosition CardController::GetMaxY(const std::vector<LayoutPosition>& cardList) { return Extreme(cardList, 1, true); }
 
 void CardController::OnSaveLevelHistory(LevelHistoryData& historyData) const
 {
