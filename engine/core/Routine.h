@@ -38,6 +38,10 @@ struct WaitUntil {
 // std::shared_ptr<AsyncOperation> (resumes when the operation is done). It ends with its component, when its object
 // is deactivated, or when stopped; a stopped routine is never resumed again and its frame is freed once it is
 // suspended. An exception escaping a routine is logged and ends it.
+//
+// g++ 12 destroys temporaries inside a co_await operand twice. Keep the operand's temporaries trivial (a lambda
+// capturing by reference is fine); a condition that captures something with a destructor (a shared_ptr, a string)
+// goes into a named variable first:  engine::WaitUntil wait{[p] { return p->Done(); }}; co_await std::move(wait);
 class Routine {
 public:
     struct promise_type;
