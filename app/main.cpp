@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/FilePrefsStore.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Presenter.h"
 
 #include <charconv>
 #include <cstdio>
@@ -111,13 +112,20 @@ int main(int argc, char** argv)
     engine::SceneManager::Register("Load", [] {});
     engine::SceneManager::LoadScene("Load");
 
+    int exitCode = 0;
     if (options.headless) {
+        engine::Screen::SetSize(540, 960);
         const uint64_t frames = options.frames.value_or(300);
         for (uint64_t i = 0; i < frames && !engine.QuitRequested(); ++i)
             engine.Step(1.0f / 60.0f);
-    } else {
+    } else if (engine::Engine::Get<engine::Presenter>().OpenWindow()) {
         engine.Run(options.frames.value_or(0));
+    } else {
+        std::fputs("mahjong: no window could be opened; --headless runs without one\n", stderr);
+        exitCode = 1;
     }
+    if (!options.screenshot.empty() && !engine::Presenter::SaveScreenshot(options.screenshot))
+        exitCode = 1;
     engine::PlayerPrefs::Save();
-    return 0;
+    return exitCode;
 }

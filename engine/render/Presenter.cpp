@@ -1,0 +1,309 @@
+#include "engine/render/Presenter.h"
+
+#include "engine/app/Application.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/ui/PointerInput.h"
+#include "engine/ui/TextInput.h"
+#include "engine/ui/UIDrawing.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+// GPU copies of the textures a draw list uses, keyed by texture id; a copy goes once its texture is gone.
+class TextureCache {
+public:
+    explicit TextureCache(SDL_Renderer* renderer) : m_Renderer(renderer) {}
+    ~TextureCache()
+    {
+        for (auto& [id, entry] : m_Entries)
+            SDL_DestroyTexture(entry.texture);
+    }
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    SDL_Texture* Get(const std::shared_ptr<const Texture>& texture)
+    {
+        if (!texture || texture->Width() <= 0 || texture->Height() <= 0)
+            return nullptr;
+        auto it = m_Entries.find(texture->Id());
+        if (it != m_Entries.end())
+            return it->second.texture;
+        SDL_Texture* made = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                              texture->Width(), texture->Height());
+        if (!made) {
+            Log::Error("Texture of {}x{} could not be made: {}", texture->Width(), texture->Height(), SDL_GetError());
+            return nullptr;
+        }
+        SDL_UpdateTexture(made, nullptr, texture->Pixels().data(), texture->Width() * 4);
+        SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+        m_Entries.emplace(texture->Id(), Entry{made, texture});
+        return made;
+    }
+
+    void DropUnused()
+    {
+        for (auto it = m_Entries.begin(); it != m_Entries.end();) {
+            if (it->second.source.expired()) {
+                SDL_DestroyTexture(it->second.texture);
+                it = m_Entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+private:
+    struct Entry {
+        SDL_Texture* texture;
+        std::weak_ptr<const Texture> source;
+    };
+    SDL_Renderer* m_Renderer;
+    std::unordered_map<uint64_t, Entry> m_Entries;
+};
+
+namespace {
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+void DrawBatches(SDL_Renderer* renderer, TextureCache& textures, const DrawList& list)
+{
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, Channel(list.clearColor.r), Channel(list.clearColor.g),
+                           Channel(list.clearColor.b), 255);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderClear(renderer);
+    std::vector<SDL_Vertex> vertices;
+    for (const DrawBatch& batch : list.batches) {
+        if (batch.vertices.empty() || batch.indices.empty())
+            continue;
+        if (batch.clip) {
+            const SDL_Rect clip{static_cast<int>(std::floor(batch.clip->x)), static_cast<int>(std::floor(batch.clip->y)),
+                                static_cast<int>(std::ceil(batch.clip->width)),
+                                static_cast<int>(std::ceil(batch.clip->height))};
+            SDL_RenderSetClipRect(renderer, &clip);
+        } else {
+            SDL_RenderSetClipRect(renderer, nullptr);
+        }
+        vertices.resize(batch.vertices.size());
+        for (size_t i = 0; i < batch.vertices.size(); ++i) {
+            const DrawVertex& v = batch.vertices[i];
+            vertices[i] = SDL_Vertex{{v.x, v.y},
+                                     {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)},
+                                     {v.u, v.v}};
+        }
+        SDL_Texture* texture = textures.Get(batch.texture);
+        if (SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+                               batch.indices.data(), static_cast<int>(batch.indices.size())) != 0) {
+            Log::Error("Drawing failed: {}", SDL_GetError());
+            return;
+        }
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+} // namespace
+
+Presenter::Presenter() = default;
+
+Presenter::~Presenter()
+{
+    m_Textures.reset();
+    if (m_Renderer)
+        SDL_DestroyRenderer(m_Renderer);
+    if (m_Window) {
+        SDL_DestroyWindow(m_Window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool Presenter::OpenWindow(int width, int height, const std::string& title)
+{
+    if (m_Window)
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error("No display for the game window: {}", SDL_GetError());
+        return false;
+    }
+    m_Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!m_Window) {
+        Log::Error("The game window could not be opened: {}", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!m_Renderer)
+        m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m_Renderer) {
+        Log::Error("No renderer for the game window: {}", SDL_GetError());
+        SDL_DestroyWindow(m_Window);
+        m_Window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    m_Textures = std::make_unique<TextureCache>(m_Renderer);
+    int w = width, h = height;
+    SDL_GetRendererOutputSize(m_Renderer, &w, &h);
+    Screen::SetSize(w, h);
+    SDL_StopTextInput();
+    Application::SetDesktopOpener(true);
+    Engine::Get<AudioSystem>().UseMixer();
+    return true;
+}
+
+void Presenter::OnPhase(FramePhase phase)
+{
+    if (!m_Window)
+        return;
+    if (phase == FramePhase::Input)
+        PumpEvents();
+    else if (phase == FramePhase::Render)
+        Draw();
+}
+
+void Presenter::PumpEvents()
+{
+    Engine* engine = Engine::Current();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            engine->Quit();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                m_PointerDown = true;
+                PointerInput::Press({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && m_PointerDown) {
+                m_PointerDown = false;
+                PointerInput::Release({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            PointerInput::Move({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            break;
+        case SDL_TEXTINPUT:
+            TextInput::Type(event.text.text);
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_BACKSPACE)
+                TextInput::Backspace();
+            else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
+                TextInput::Submit();
+            else if (event.key.keysym.sym == SDLK_ESCAPE)
+                TextInput::Cancel();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                int w = event.window.data1, h = event.window.data2;
+                SDL_GetRendererOutputSize(m_Renderer, &w, &h);
+                Screen::SetSize(w, h);
+                break;
+            }
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED:
+                if (!m_PausedByWindow) {
+                    m_PausedByWindow = true;
+                    engine->SetApplicationPaused(true);
+                }
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED:
+                if (m_PausedByWindow) {
+                    m_PausedByWindow = false;
+                    engine->SetApplicationPaused(false);
+                }
+                break;
+            default: break;
+            }
+            break;
+        default: break;
+        }
+    }
+    // The platform's text entry runs only while a field takes typing.
+    const bool wantText = TextInput::IsActive();
+    if (wantText != m_TextInputOn) {
+        m_TextInputOn = wantText;
+        wantText ? SDL_StartTextInput() : SDL_StopTextInput();
+    }
+}
+
+void Presenter::Draw()
+{
+    UIDrawing::Build(m_DrawList, Screen::Width(), Screen::Height());
+    DrawBatches(m_Renderer, *m_Textures, m_DrawList);
+    SDL_RenderPresent(m_Renderer);
+    m_Textures->DropUnused();
+}
+
+std::shared_ptr<Texture> Presenter::RenderOffscreen()
+{
+    DrawList list;
+    UIDrawing::Build(list, Screen::Width(), Screen::Height());
+    return RenderOffscreen(list);
+}
+
+std::shared_ptr<Texture> Presenter::RenderOffscreen(const DrawList& list)
+{
+    const int width = std::max(1, list.width), height = std::max(1, list.height);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Error("Offscreen surface of {}x{} could not be made: {}", width, height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        Log::Error("Offscreen renderer could not be made: {}", SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    {
+        TextureCache textures(renderer);
+        DrawBatches(renderer, textures, list);
+        SDL_RenderFlush(renderer);
+    }
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    SDL_LockSurface(surface);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+        std::copy(row, row + width * 4, pixels.begin() + static_cast<std::ptrdiff_t>(y) * width * 4);
+    }
+    SDL_UnlockSurface(surface);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    return std::make_shared<Texture>(width, height, std::move(pixels));
+}
+
+bool Presenter::SaveScreenshot(const std::string& path)
+{
+    auto picture = RenderOffscreen();
+    if (!picture)
+        return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture->Pixels().data()),
+                                                              picture->Width(), picture->Height(), 32,
+                                                              picture->Width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Error("Screenshot surface could not be made: {}", SDL_GetError());
+        return false;
+    }
+    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!saved)
+        Log::Error("Screenshot could not be written to {}: {}", path, IMG_GetError());
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+} // namespace engine
