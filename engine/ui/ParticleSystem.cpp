@@ -221,6 +221,11 @@ void ParticleSystem::Emission(double seconds)
 
 void ParticleSystem::Emit(int count)
 {
+    // Particles emitted by hand live out their lifetime on a system that is not playing, as after a Stop.
+    if (m_State == State::Stopped && count > 0) {
+        m_State = State::Playing;
+        m_Emitting = false;
+    }
     for (int n = 0; n < count; ++n)
         EmitOne();
 }
