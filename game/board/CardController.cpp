@@ -403,20 +403,23 @@ bool CardController::IsYSymmetry(const std::vector<LayoutPosition>& cardList)
         [&](const LayoutPosition& p) { return all.count({-p[0], p[1], p[2]}) > 0; });
 }
 
+namespace {
+// Which position the k-th mirrored pick starts from: the extremes first, then the centre.
+Pick MirroredPickOrder(size_t picked)
+{
+    switch (picked) {
+    case 0: return CardController::GetMinX;
+    case 2: return CardController::GetMaxX;
+    case 4: return CardController::GetMinY;
+    case 8: return CardController::GetMaxY;
+    default: return CardController::GetCenter;
+    }
+}
+} // namespace
+
 std::vector<LayoutPosition> CardController::GetXCardList(std::vector<LayoutPosition>& cardList, int count)
 {
-    return MirroredPicks(
-        cardList, count,
-        [](size_t picked) -> Pick {
-            switch (picked) {
-            case 0: return GetMinX;
-            case 2: return GetMaxX;
-            case 4: return GetMinY;
-            case 8: return GetMaxY;
-            default: return GetCenter;
-            }
-        },
-        false);
+    return MirroredPicks(cardList, count, MirroredPickOrder, false);
 }
 
 std::vector<LayoutPosition> CardController::GetYCardList(std::vector<LayoutPosition>& cardList, int count, int levelId)
@@ -433,18 +436,7 @@ std::vector<LayoutPosition> CardController::GetYCardList(std::vector<LayoutPosit
                 }
             },
             true);
-    return MirroredPicks(
-        cardList, count,
-        [](size_t picked) -> Pick {
-            switch (picked) {
-            case 0: return GetMinX;
-            case 2: return GetMaxX;
-            case 4: return GetMinY;
-            case 8: return GetMaxY;
-            default: return GetCenter;
-            }
-        },
-        true);
+    return MirroredPicks(cardList, count, MirroredPickOrder, true);
 }
 
 std::vector<LayoutPosition> CardController::GetEstCardList(std::vector<LayoutPosition>& cardList, int count)
