@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "tests/engine/FrameCaller.h"
 
 #include <gtest/gtest.h>
 
@@ -21,18 +22,7 @@ AudioClipPtr MakeClip(const std::string& name, double seconds, int frequency = 1
     return std::make_shared<AudioClip>(name, std::vector<int16_t>(static_cast<size_t>(seconds * frequency), 0), frequency, 1);
 }
 
-// Runs a callback from its Update, to act from inside a frame.
-class Caller : public Component {
-public:
-    std::function<void()> action;
-
-protected:
-    void Update() override
-    {
-        if (action)
-            std::exchange(action, nullptr)();
-    }
-};
+using Caller = enginetest::FrameCaller;
 
 class AudioSourceTest : public ::testing::Test {
 protected:

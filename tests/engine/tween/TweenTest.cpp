@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
+#include "tests/engine/tween/TweenFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,24 +28,7 @@ protected:
     }
 };
 
-class TweenTest : public ::testing::Test {
-protected:
-    Engine m_Engine;
-    Object* m_Object = Object::Create("x");
-    Transform* m_T = m_Object->GetTransform();
-    std::vector<std::string> m_Log;
-
-    void Steps(int n, float dt = 0.05f)
-    {
-        for (int i = 0; i < n; ++i)
-            m_Engine.Step(dt);
-    }
-    float X() const { return m_T->LocalPosition().x; }
-    TweenCallback Note(std::string what)
-    {
-        return [this, what] { m_Log.push_back(what); };
-    }
-};
+class TweenTest : public tweentest::TweenFixture {};
 
 TEST_F(TweenTest, ReachesTheEndValueExactlyOnTheStepThatCompletesItsDuration)
 {

@@ -2,6 +2,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "tests/engine/FrameCaller.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +19,7 @@ public:
     void OnParticleSystemStopped() override { ++count; }
 };
 
-// Runs a callback from its Update, to act from inside a frame.
-class Caller : public Component {
-public:
-    std::function<void()> action;
-
-protected:
-    void Update() override
-    {
-        if (action)
-            std::exchange(action, nullptr)();
-    }
-};
+using Caller = enginetest::FrameCaller;
 
 class ParticleSystemTest : public ::testing::Test {
 protected:
