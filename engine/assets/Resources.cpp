@@ -147,6 +147,26 @@ void Resources::RegisterTemplate(const std::string& path, TemplateBuilder builde
 
 bool Resources::HasTemplate(const std::string& path) { return Templates().count(path) > 0; }
 
+std::shared_ptr<TemplateBuilder> Resources::LoadTemplate(const std::string& path)
+{
+    auto it = Templates().find(path);
+    if (it == Templates().end()) {
+        Log::Warning("Template '{}' is not registered", path);
+        return nullptr;
+    }
+    return std::make_shared<TemplateBuilder>(it->second);
+}
+
+std::shared_ptr<TemplateRequest> Resources::LoadTemplateAsync(const std::string& path)
+{
+    auto request = std::make_shared<TemplateRequest>();
+    AssetLoadQueue::Defer([request, path] {
+        request->SetAsset(LoadTemplate(path));
+        request->Complete();
+    });
+    return request;
+}
+
 Object* Resources::Instantiate(const std::string& path, Object* parent)
 {
     auto it = Templates().find(path);

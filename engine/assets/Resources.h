@@ -41,6 +41,7 @@ private:
 
 using SpriteRequest = ResourceRequest<Sprite>;
 using AudioClipRequest = ResourceRequest<AudioClip>;
+using TemplateRequest = ResourceRequest<TemplateBuilder>;
 
 // The game's resources: files under the assets roots, addressed without extension ("Levels/Relax/level_12" is
 // "Levels/Relax/level_12.json" under a root), and templates registered in code under a path ("Prefabs/PlayPanel").
@@ -72,6 +73,9 @@ public:
 
     static void RegisterTemplate(const std::string& path, TemplateBuilder builder);
     static bool HasTemplate(const std::string& path);
+    // The builder registered under a path; nothing and a log line when none is.
+    static std::shared_ptr<TemplateBuilder> LoadTemplate(const std::string& path);
+    static std::shared_ptr<TemplateRequest> LoadTemplateAsync(const std::string& path);
     // Builds the template under `parent`, keeping the template's local placement. Throws std::runtime_error for a
     // path that is not registered (an error for the caller).
     static Object* Instantiate(const std::string& path, Object* parent = nullptr);

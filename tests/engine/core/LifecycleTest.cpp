@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/assets/Resources.h"
 
@@ -204,6 +205,18 @@ TEST_F(LifecycleTest, TemplateIsCompleteBeforeItsComponentsWake)
     EXPECT_EQ(made->GetTransform()->LocalPosition(), (engine::Vector3{5, 6, 0})) << "local placement kept";
     EXPECT_EQ(made->GetTransform()->Position(), (engine::Vector3{105, 6, 0}));
     EXPECT_THROW(engine::Resources::Instantiate("Prefabs/Missing"), std::runtime_error);
+
+    auto request = engine::Resources::LoadTemplateAsync("Prefabs/TestPanel");
+    EXPECT_FALSE(request->IsDone());
+    m_Engine.Step(0.02f);
+    ASSERT_TRUE(request->IsDone());
+    ASSERT_TRUE(request->Asset());
+    Object* second = engine::Resources::Instantiate(*request->Asset(), canvas);
+    EXPECT_NE(second, made);
+    EXPECT_TRUE(second->GetComponent<Panel>()->m_SawContent);
+    engine::LogCapture capture;
+    EXPECT_EQ(engine::Resources::LoadTemplate("Prefabs/Missing"), nullptr);
+    EXPECT_TRUE(capture.Contains("Prefabs/Missing"));
 }
 
 TEST_F(LifecycleTest, ReparentingKeepsWorldPositionWhenAsked)
