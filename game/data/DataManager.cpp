@@ -392,7 +392,8 @@ void DataManager::RegenerateTasks()
     const int stars = GetAllStarCount();
     const int count = stars < GameDefine::ComboUnlockStar ? 3 : stars < GameDefine::HeroUnlockStar ? 4 : 5;
     const int index = StoredPrefsUtil::GetInt(GameDefine::TaskIndex, GameDefine::TaskIndexDefault);
-    StoredPrefsUtil::SetInt(GameDefine::TaskIndex, index + 1);
+    // Wraps at the 32-bit end instead of overflowing; the rotation below takes a negative counter too.
+    StoredPrefsUtil::SetInt(GameDefine::TaskIndex, static_cast<int32_t>(static_cast<uint32_t>(index) + 1u));
 
     // Names of rotating tasks already given in this turn; nothing stores the list, so it is normally empty.
     std::vector<std::string> turn = StoredPrefsUtil::GetStringList(GameDefine::TaskTurnHistory);

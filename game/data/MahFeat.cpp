@@ -71,12 +71,18 @@ void MahFeat::UpdateMahjongFeat(bool minus)
         EventManager::Instance().TriggerEvent(EventName::EVENTS_NOTICE_COMPLETE, *this);
 }
 
+size_t MahFeat::NextTier() const
+{
+    // Counted without `rewardedIndex + 1`, which overflows for a stored index of INT_MAX.
+    if (rewardedIndex < 0)
+        return 0;
+    return std::min(static_cast<size_t>(rewardedIndex) + 1, limitList.size());
+}
+
 bool MahFeat::ReachedNextTier() const
 {
-    const int next = std::max(rewardedIndex + 1, 0);
-    if (next >= static_cast<int>(limitList.size()))
-        return false;
-    return progress >= limitList[static_cast<size_t>(next)];
+    const size_t next = NextTier();
+    return next < limitList.size() && progress >= limitList[next];
 }
 
 bool MahFeat::CanReward()
@@ -95,7 +101,7 @@ bool MahFeat::RewardFeat()
 {
     if (!CanReward())
         return false;
-    rewardedIndex = std::max(rewardedIndex + 1, 0);
+    rewardedIndex = static_cast<int>(NextTier());
     const engine::DateTime today = engine::Clock::Today();
     rewardTime = fmt::format("{:04}/{:02}/{:02}", today.Year(), today.Month(), today.Day());
     return true;
@@ -105,19 +111,13 @@ int MahFeat::CurrentLimit()
 {
     if (type == FeatType::DailyLevel && !DailyPuzzleMonthData::CheckIsPassOneWeek())
         return 1;
-    const int next = std::max(rewardedIndex + 1, 0);
-    if (next >= static_cast<int>(limitList.size()))
-        return -1;
-    return limitList[static_cast<size_t>(next)];
+    const size_t next = NextTier();
+    return next < limitList.size() ? limitList[next] : -1;
 }
 
 std::string MahFeat::CurrentDesc()
 {
-    int target = 0;
-    if (!limitList.empty()) {
-        const int last = static_cast<int>(limitList.size()) - 1;
-        target = limitList[static_cast<size_t>(std::clamp(rewardedIndex + 1, 0, last))];
-    }
+    const int target = limitList.empty() ? 0 : limitList[std::min(NextTier(), limitList.size() - 1)];
     const auto with = [](const char* pattern, const auto& value) {
         return fmt::format(fmt::runtime(pattern), value);
     };

@@ -3,6 +3,7 @@
 #include "engine/json/Json.h"
 #include "game/core/EnumNames.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -120,6 +121,8 @@ public:
     std::string ToString() const;
 
 private:
+    // Index of the next tier to claim; the tier count when every tier is claimed (or the stored index is past it).
+    size_t NextTier() const;
     // Whether the next tier's target is reached, without the DailyLevel refresh.
     bool ReachedNextTier() const;
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using datatest::DataFixture;
@@ -137,6 +139,33 @@ TEST_F(Feats, TiersAreClaimedOneAtATimeFromTheSameCounter)
     EXPECT_EQ(feat.CurrentLimit(), -1);
     EXPECT_EQ(feat.CurrentDesc(), "Win 1000 Hero levels") << "the last tier's text";
     EXPECT_EQ(feat.ToString(), "HeroLevel,5000,5, 2026/03/10, Win 1000 Hero levels, 6");
+}
+
+TEST(FeatTiers, AStoredClaimIndexOutsideTheTiersReadsSafely)
+{
+    struct Case {
+        const char* name;
+        int rewardedIndex;
+        bool claimable;
+        int limit;
+        const char* desc;
+    };
+    const Case cases[] = {
+        {"below none", -7, true, 10, "Match 10 pairs"},
+        {"every tier claimed", 4, false, -1, "Match 1000 pairs"},
+        {"past the last tier", 9, false, -1, "Match 1000 pairs"},
+        {"the largest index", std::numeric_limits<int>::max(), false, -1, "Match 1000 pairs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MahFeat feat(FeatType::Theme128, MahFeat::LimitsOf(FeatType::Theme128), 5000);
+        feat.rewardedIndex = c.rewardedIndex;
+        EXPECT_EQ(feat.CanReward(), c.claimable);
+        EXPECT_EQ(feat.CurrentLimit(), c.limit);
+        EXPECT_EQ(feat.CurrentDesc(), c.desc);
+        EXPECT_EQ(feat.RewardFeat(), c.claimable);
+        EXPECT_EQ(feat.rewardedIndex, c.claimable ? 0 : c.rewardedIndex);
+    }
 }
 
 TEST_F(Feats, DescriptionsOfEachKind)

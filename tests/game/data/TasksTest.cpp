@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 namespace {
@@ -88,6 +89,20 @@ TEST_F(Tasks, TheRotatingTaskDependsOnStarsAndTheCounter)
         EXPECT_EQ(task.limit, c.limit);
         EXPECT_EQ(StoredInt("TaskIndex"), c.index + 1);
     }
+}
+
+TEST_F(Tasks, ARegenerationCounterAtTheIntegerEndWrapsAround)
+{
+    engine::PlayerPrefs::SetInt("TaskIndex", std::numeric_limits<int32_t>::max());
+    MakeStore();
+    ASSERT_EQ(m_Data->TaskDict.Size(), 5u);
+    EXPECT_TRUE(m_Data->GetTask(TaskType::Star)) << "2147483647 mod 3 = 1";
+    EXPECT_EQ(StoredInt("TaskIndex"), std::numeric_limits<int32_t>::min());
+
+    engine::Clock::Advance(engine::TimeSpan::FromDays(1));
+    m_Data->UpdateTask(TaskType::DailyPuzzle);
+    EXPECT_EQ(m_Data->TaskDict.Size(), 5u) << "a negative counter still picks a rotating task";
+    EXPECT_EQ(StoredInt("TaskIndex"), std::numeric_limits<int32_t>::min() + 1);
 }
 
 TEST(TaskProgress, Rules)
