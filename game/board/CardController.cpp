@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "engine/tween/Tweens.h"
 #include "game/board/CardConstant.h"
 #include "game/board/FreeRule.h"
 #include "game/board/LayoutIndex.h"
@@ -43,9 +44,15 @@ void EraseAll(std::vector<LayoutPosition>& list, const LayoutPosition& p)
     list.erase(std::remove(list.begin(), list.end(), p), list.end());
 }
 
-// The whole number at or below the value.
+// The whole number at or below the value, held within +-2^62 so that a neighbouring bucket key never overflows.
+// Clamping keeps nearby values at most as many buckets apart as their whole numbers are.
 int64_t Floor(const engine::Decimal& value)
 {
+    constexpr int64_t kLimit = int64_t{1} << 62;
+    if (value >= engine::Decimal(kLimit))
+        return kLimit;
+    if (value <= engine::Decimal(-kLimit))
+        return -kLimit;
     const int64_t whole = value.ToInt64();
     return value.IsNegative() && !value.IsInteger() ? whole - 1 : whole;
 }
@@ -190,8 +197,11 @@ void CardController::ResetLevel()
     if (m_Hooks.OnTurnOverHandGuideShow)
         m_Hooks.OnTurnOverHandGuideShow(false, engine::Vector3::Zero(), 0);
     engine::Object* board = GetObject();
-    for (size_t i = board->ChildCount(); i-- > 0;)
-        engine::Object::Destroy(board->Child(i));
+    for (size_t i = board->ChildCount(); i-- > 0;) {
+        engine::Object* child = board->Child(i);
+        engine::Tweens::Kill(child->GetTransform());
+        engine::Object::Destroy(child);
+    }
     engine::Transform* transform = GetTransform();
     transform->SetLocalScale(engine::Vector3::One());
     transform->SetLocalPosition({0, static_cast<float>(CardConstant::GroupOffsetY), 0});
@@ -458,7 +468,7 @@ std::vector<LayoutPosition> CardController::GetTurnOverListByGroup(
     std::vector<LayoutPosition> picked;
     // The top layer is never used.
     for (auto it = byLayer.rbegin(); it != byLayer.rend() && static_cast<int>(picked.size()) < count; ++it) {
-        if (it->first > groupCount - 2 || it->first < 0)
+        if (int64_t{it->first} > int64_t{groupCount} - 2 || it->first < 0)
             continue;
         std::vector<LayoutPosition>& candidates = it->second;
         while (static_cast<int>(picked.size()) < count && !candidates.empty()) {

@@ -99,7 +99,8 @@ public:
     // Starts a fresh level: resets the board and deals the layout. False, with a log line, when the layout cannot
     // be dealt; the board is then left empty, so there is nothing to save.
     bool OnLoad(const GameLevel& Level, GameMode gameMode);
-    // Clears the selection, the hint and the undo list, and destroys the board's children.
+    // Clears the selection, the hint and the undo list, and destroys the board's children, their animations
+    // stopped first.
     void ResetLevel();
     // Builds the container of CurGameLevel. Faces that are nothing are dealt; face-down tiles that are nothing are
     // chosen when the level has them; lucky tiles as CardGroup::Create reads its list. False when the faces had to

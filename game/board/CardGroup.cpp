@@ -5,6 +5,8 @@
 #include "engine/core/Random.h"
 #include "game/board/CardConstant.h"
 #include "game/board/CardController.h"
+#include "game/core/EventManager.h"
+#include "game/core/EventName.h"
 
 #include <algorithm>
 #include <numeric>
@@ -121,6 +123,25 @@ Card* CardGroup::UndoCard(const CrushedCard& originalCard)
     for (const engine::Ref<Card>& ref : CardList)
         ref->GetObject()->SetAsLastSibling();
     return card;
+}
+
+void CardGroup::Awake()
+{
+    EventManager::Instance().RegisterEvent(
+        EventName::EVENT_REFRESH_CARDGROUP_ANI_COMPLETE, EventCallback(this, &CardGroup::ShowCardSuccess));
+}
+
+void CardGroup::OnDestroy()
+{
+    if (!EventManager::CheckInstance())
+        return;
+    EventManager::Instance().RemoveEvent(
+        EventName::EVENT_REFRESH_CARDGROUP_ANI_COMPLETE, EventCallback(this, &CardGroup::ShowCardSuccess));
+}
+
+void CardGroup::ShowCardSuccess(const EventInfo& /*Info*/)
+{
+    ShowCardSuccess();
 }
 
 void CardGroup::ShowCardSuccess()

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "game/board/Card.h"
 #include "game/board/FreeRule.h"
+#include "game/core/EventInfo.h"
 #include "game/core/GameMode.h"
 #include "game/data/GameLevel.h"
 
@@ -42,6 +43,8 @@ public:
     Card* UndoCard(const CrushedCard& originalCard);
     // The entry animation has ended: every tile of the list in play, its cover refreshed.
     void ShowCardSuccess();
+    // The same, as the listener of "EVENT_REFRESH_CARDGROUP_ANI_COMPLETE" while the container exists.
+    void ShowCardSuccess(const EventInfo& Info);
 
     // The first tile of the list on (x, y), on any layer; nothing when there is none.
     Card* GetCard(const FloatVec2& Vec2) const;
@@ -68,6 +71,10 @@ public:
     const std::vector<int>& Layers() const;
     // Place of a tile inside the container: (25.5 + 98.5 x - 17 layer, 136 y + 35 layer).
     static engine::Vector3 CardLocalPosition(const engine::Decimal& x, const engine::Decimal& y, int layer);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
 
 private:
     friend class Card;

@@ -4,6 +4,7 @@
 #include "game/board/CardGroup.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <set>
 
@@ -148,6 +149,20 @@ TEST(FaceDown, NotMoreTopPositionsThanWantedDrawsByLayerBelowTheTop)
     }
     // A board of one layer has no layer below its top.
     EXPECT_TRUE(CardController::GetAllTurnOverCard({P(0, 0, 0), P(4, 0, 0)}, 10, 3, 1).empty());
+}
+
+TEST(FaceDown, ExtremeValuesOfACorruptSavedBoardPickSafely)
+{
+    // Coordinates beyond 64-bit integers still compare exactly; only the nearby upper tile covers.
+    const Positions far = {P("1e20", "0", 0), P("100000000000000000000.5", "0.5", 1), P("-1e20", "0", 0),
+        P("-1e20", "-5", 1), P(0, 0, 0)};
+    EXPECT_EQ(CardController::GetTopCardList(far), Positions({far[1], far[2], far[3], far[4]}));
+    // A layer count at the edge of the integer range leaves no layer below the top.
+    EXPECT_TRUE(CardController::GetTurnOverListByGroup({P(0, 0, 0), P(2, 0, 1)}, 5, std::numeric_limits<int>::min())
+                    .empty());
+    EXPECT_EQ(CardController::GetTurnOverListByGroup({P(0, 0, 0), P(2, 0, 1)}, 5, std::numeric_limits<int>::max())
+                  .size(),
+        2u);
 }
 
 using FaceDownBoard = BoardFixture;
