@@ -15,10 +15,10 @@ struct IntVector2 {
 
     constexpr IntVector2() = default;
     constexpr IntVector2(int x_, int y_) : x(x_), y(y_) {}
-    // Each rounded to the nearest integer, halves to even.
+    // Each rounded to the nearest integer, halves to even; a value beyond int (or NaN) becomes the smallest int.
     IntVector2(float x_, float y_);
-    // "x,y" (a third part is allowed and ignored); empty parts are dropped. Any other form, or a part that is not
-    // an integer, leaves (0, 0) and logs a line.
+    // "x,y" (a third part is allowed and ignored); empty parts are dropped, blanks around a number allowed. Any
+    // other form, or a part that is not an integer, leaves (0, 0) and logs a line.
     explicit IntVector2(std::string_view text);
 
     static constexpr IntVector2 zero() { return {0, 0}; }

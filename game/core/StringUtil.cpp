@@ -112,8 +112,9 @@ std::string StringUtil::GetRepleseStr(std::string_view value, int start, int len
 {
     const std::u16string text = ToUtf16(value);
     const size_t from = static_cast<size_t>(std::clamp(start, 0, static_cast<int>(text.size())));
-    const size_t to = static_cast<size_t>(std::clamp(start + std::max(length, 0), static_cast<int>(from),
-        static_cast<int>(text.size())));
+    // In 64 bits: start + length may pass the int range.
+    const size_t to = static_cast<size_t>(std::clamp(static_cast<int64_t>(start) + std::max(length, 0),
+        static_cast<int64_t>(from), static_cast<int64_t>(text.size())));
     std::string out = FromUtf16(std::u16string_view(text).substr(0, from));
     for (size_t i = from; i < to; ++i)
         out += mask;

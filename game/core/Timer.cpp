@@ -69,7 +69,9 @@ engine::Routine Timer::Run(uint64_t run)
             m_RemainTime -= delta;
             m_UsedTime += delta;
             if (m_UpdateProgressAction) {
-                m_UpdateProgressAction(m_MaxTime != 0 ? m_RemainTime / m_MaxTime : 0.0f);
+                // Called through a copy: the handler may replace itself with SetTimer.
+                const std::function<void(float)> progress = m_UpdateProgressAction;
+                progress(m_MaxTime != 0 ? m_RemainTime / m_MaxTime : 0.0f);
                 if (!Current(run))
                     co_return;
             }
@@ -81,7 +83,8 @@ engine::Routine Timer::Run(uint64_t run)
         }
 
         if (m_OnCompleteAction) {
-            m_OnCompleteAction();
+            const std::function<void()> complete = m_OnCompleteAction;
+            complete();
             if (!Current(run))
                 co_return; // the handler played, stopped or replaced this run
         }
@@ -94,8 +97,8 @@ engine::Routine Timer::Run(uint64_t run)
         }
         if (!again)
             break;
-        // A new run starts from MaxTime at once; an empty one waits a frame so that it cannot recurse.
-        if (m_MaxTime <= 0) {
+        // A new run starts from MaxTime at once; an empty endless one waits a frame so that it cannot recurse.
+        if (m_Loop == -1 && m_MaxTime <= 0) {
             co_await engine::NextFrame{};
             if (!Current(run))
                 co_return;

@@ -11,8 +11,9 @@ namespace game {
 // A countdown on game time, with progress, pause and repeated runs: the combo meter's window. Counted once per
 // frame, at the end of the frame; a paused timer keeps waiting without counting or reporting.
 //
-// Loop: -1 runs without end; N of 1 or more gives N runs in all; 0 gives one run. A timer of length 0 that runs
-// again waits for the next frame before each new run, so it completes once per frame instead of recursing.
+// Loop: -1 runs without end; N of 1 or more gives N runs in all; 0 gives one run. An endless timer of length 0
+// waits for the next frame before each new run, so it completes once per frame instead of recursing; a counted
+// one of length 0 completes all its runs inside Play.
 class Timer : public engine::Component {
 public:
     // Stores the settings without starting or stopping a run. A negative time counts as 0.

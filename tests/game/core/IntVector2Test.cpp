@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <unordered_set>
 
 namespace {
@@ -20,7 +21,9 @@ TEST(IntVector2, ReadsItsTextForm)
     };
     const Case cases[] = {
         {"3,4", {3, 4}, false}, {"-1,,7", {-1, 7}, false}, {"1,2,3", {1, 2}, false}, {",5,6,", {5, 6}, false},
-        {"9", {0, 0}, true}, {"1,2,3,4", {0, 0}, true}, {"a,b", {0, 0}, true},
+        {"3, 4", {3, 4}, false}, {" +2 ,-5 ", {2, -5}, false},
+        {"9", {0, 0}, true}, {"1,2,3,4", {0, 0}, true}, {"a,b", {0, 0}, true}, {"1, ,2", {0, 0}, true},
+        {"+-1,2", {0, 0}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -36,6 +39,9 @@ TEST(IntVector2, RoundsHalvesToEven)
 {
     EXPECT_EQ(IntVector2(2.5f, -1.5f), IntVector2(2, -2));
     EXPECT_EQ(IntVector2(3.5f, 0.49f), IntVector2(4, 0));
+    constexpr int kSmallest = std::numeric_limits<int>::min();
+    EXPECT_EQ(IntVector2(std::numeric_limits<float>::quiet_NaN(), 3e9f), IntVector2(kSmallest, kSmallest));
+    EXPECT_EQ(IntVector2(-3e9f, 2147483520.0f), IntVector2(kSmallest, 2147483520));
 }
 
 TEST(IntVector2, GridQuestions)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using game::StringUtil;
@@ -39,6 +41,8 @@ TEST(StringUtil, SearchesAndMasks)
 {
     EXPECT_EQ(StringUtil::GetRepleseStr("13812345678", 3, 4, "*"), "138****5678");
     EXPECT_EQ(StringUtil::GetRepleseStr("abc", 2, 10, "#"), "ab#");
+    EXPECT_EQ(StringUtil::GetRepleseStr("abc", 1, std::numeric_limits<int>::max(), "#"), "a##");
+    EXPECT_EQ(StringUtil::GetRepleseStr("abc", std::numeric_limits<int>::max(), 1, "#"), "abc");
     EXPECT_EQ(StringUtil::GetStrCount("aaaa", "aa"), 3);
     EXPECT_EQ(StringUtil::GetStrCount("abc", ""), 0);
     EXPECT_EQ(StringUtil::GetLastIndexOf("中ab中ab", "ab"), 4);

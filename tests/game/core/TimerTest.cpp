@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -104,6 +105,58 @@ TEST_F(TimerTest, ZeroLengthEndlessTimerCompletesOncePerFrameInsteadOfRecursing)
     Frames(10);
     EXPECT_EQ(m_Completed, 11);
     EXPECT_TRUE(m_Timer->IsPlay());
+}
+
+TEST_F(TimerTest, ZeroLengthCountedRunsAllCompleteInsidePlay)
+{
+    struct Case {
+        int loop;
+        int runs;
+    };
+    const Case cases[] = {{0, 1}, {1, 1}, {3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loop);
+        m_Completed = 0;
+        Set(0, c.loop);
+        m_Timer->Play();
+        EXPECT_EQ(m_Completed, c.runs);
+        EXPECT_FALSE(m_Timer->IsPlay());
+        Frames(5);
+        EXPECT_EQ(m_Completed, c.runs);
+    }
+}
+
+// A handler may set its timer anew; the handler that is running must survive being replaced.
+TEST_F(TimerTest, HandlersMayReplaceThemselvesWithSetTimer)
+{
+    std::vector<std::string> seen;
+    // Captures too large for std::function's inline buffer, so a freed handler would be read from freed memory.
+    const std::string completeTag(64, 'c');
+    const std::string progressTag(64, 'p');
+    m_Timer->SetTimer(
+        1.0f / 32, {},
+        [this, &seen, progressTag](float) {
+            if (!seen.empty())
+                return;
+            m_Timer->SetTimer(1.0f / 64, [&seen] { seen.push_back("second"); }, {}, 1);
+            seen.push_back(progressTag);
+        },
+        1);
+    m_Timer->Play();
+    Frames(4);
+    EXPECT_EQ(seen, (std::vector<std::string>{progressTag, "second"}));
+
+    seen.clear();
+    m_Timer->SetTimer(
+        1.0f / 64,
+        [this, &seen, completeTag] {
+            m_Timer->SetTimer(1, {});
+            seen.push_back(completeTag);
+        },
+        {}, 1);
+    m_Timer->Play();
+    Frames(2);
+    EXPECT_EQ(seen, std::vector<std::string>{completeTag});
 }
 
 TEST_F(TimerTest, PauseStopsTheCountdownAndItsProgress)
