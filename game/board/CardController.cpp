@@ -7,6 +7,7 @@
 #include "game/board/CardConstant.h"
 #include "game/board/FreeRule.h"
 #include "game/board/LayoutIndex.h"
+#include "game/data/DataManager.h"
 
 #include <algorithm>
 #include <map>
@@ -619,22 +620,12 @@ std::vector<int> CardController::RedealValues(
 
 int CardController::SpecialNum(int levelId, GameMode mode) const
 {
-    if (m_Hooks.GetSpecialNum)
-        return m_Hooks.GetSpecialNum(levelId, mode);
-    if (mode == GameMode::Daily)
-        return 0;
-    switch (levelId % 25) {
-    case 2: case 6: case 8: case 16: return 2;
-    case 3: case 12: case 17: case 21: return 3;
-    default: return 0;
-    }
+    return m_Hooks.GetSpecialNum ? m_Hooks.GetSpecialNum(levelId, mode) : DataManager::GetSpecialNum(levelId, mode);
 }
 
 int CardController::TurnOverNum(int levelId, GameMode mode) const
 {
-    if (m_Hooks.GetTurnOverNum)
-        return m_Hooks.GetTurnOverNum(levelId, mode);
-    return levelId % 5 == 4 || mode == GameMode::Daily ? 10 : 0;
+    return m_Hooks.GetTurnOverNum ? m_Hooks.GetTurnOverNum(levelId, mode) : DataManager::GetTurnOverNum(levelId, mode);
 }
 
 } // namespace game

@@ -32,7 +32,7 @@ public:
         std::function<GameMode()> CurrentGameMode;
         // Whether a daily puzzle is being played (level controller). Default: the level's mode is Daily.
         std::function<bool()> IsDailyLevel;
-        // Lucky and face-down tiles of a level (data store). Default: the level-number rules.
+        // Lucky and face-down tiles of a level. Default: the data store's counts.
         std::function<int(int levelId, GameMode mode)> GetSpecialNum;
         std::function<int(int levelId, GameMode mode)> GetTurnOverNum;
         // The player has seen the face-down guide (player data). Default: false.
