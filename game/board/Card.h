@@ -2,7 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/board/CardBase.h"
-#include "game/board/FloatVec2.h"
+#include "game/data/FloatVec2.h"
 #include "game/data/GameLevel.h"
 
 #include <cstdint>

@@ -4,10 +4,12 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
-#include "game/board/CardConstant.h"
 #include "game/board/FreeRule.h"
 #include "game/board/LayoutIndex.h"
+#include "game/data/CardConstant.h"
 #include "game/data/DataManager.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <map>
@@ -18,6 +20,18 @@
 namespace game {
 
 namespace {
+
+bool Fail(std::string* problem, std::string text)
+{
+    if (problem)
+        *problem = std::move(text);
+    return false;
+}
+
+std::string PositionText(const LayoutPosition& p)
+{
+    return fmt::format("({}, {}, {})", p[0], p[1], p[2]);
+}
 
 constexpr int kNearX = 14;
 constexpr int kNearY = 12;
@@ -547,10 +561,43 @@ void CardController::OnSaveLevelHistory(LevelHistoryData& historyData) const
     historyData.turnOverIndexList = std::move(faceDown);
 }
 
+bool CardController::IsRestorable(const LevelHistoryData& data, std::string* problem)
+{
+    if (!data.gameLevel)
+        return Fail(problem, "no layout");
+    const std::vector<LayoutPosition>& cards = data.gameLevel->cardList;
+    if (cards.empty())
+        return Fail(problem, "no tiles");
+    if (!data.valueList)
+        return Fail(problem, "no faces");
+    if (data.valueList->size() != cards.size())
+        return Fail(problem, fmt::format("{} faces for {} positions", data.valueList->size(), cards.size()));
+    const LayoutIndex index(cards);
+    if (index.FirstDuplicate() >= 0)
+        return Fail(problem, fmt::format("position {} {} is on the cell of an earlier one", index.FirstDuplicate(),
+                                 PositionText(cards[index.FirstDuplicate()])));
+    std::unordered_map<int32_t, int> counts;
+    for (const int32_t face : *data.valueList)
+        ++counts[face];
+    // The first face in list order with an odd count, so the message does not depend on hashing.
+    for (const int32_t face : *data.valueList)
+        if (counts[face] % 2 != 0)
+            return Fail(problem, fmt::format("face {} occurs {} times", face, counts[face]));
+    if (data.propIndexList)
+        for (const int32_t i : *data.propIndexList)
+            if (i < 0 || static_cast<size_t>(i) >= cards.size())
+                return Fail(problem, fmt::format("lucky index {} outside 0..{}", i, cards.size() - 1));
+    if (data.turnOverIndexList)
+        for (const LayoutPosition& p : *data.turnOverIndexList)
+            if (std::find(cards.begin(), cards.end(), p) == cards.end())
+                return Fail(problem, fmt::format("face-down position {} is not on the board", PositionText(p)));
+    return true;
+}
+
 bool CardController::OnRecover(const LevelHistoryData& historyData, GameMode gameMode)
 {
     std::string problem;
-    if (!historyData.IsConsistent(&problem)) {
+    if (!IsRestorable(historyData, &problem)) {
         engine::Log::Warning("Saved board ignored: {}", problem);
         return false;
     }

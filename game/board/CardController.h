@@ -7,8 +7,8 @@
 #include "game/board/Card.h"
 #include "game/board/CardDealer.h"
 #include "game/board/CardGroup.h"
-#include "game/board/FloatVec2.h"
-#include "game/board/LevelHistoryData.h"
+#include "game/data/FloatVec2.h"
+#include "game/data/LevelHistoryData.h"
 #include "game/core/GameMode.h"
 #include "game/data/GameLevel.h"
 
@@ -163,6 +163,10 @@ public:
     // Rebuilds the board of a saved record without dealing. False, with a log line and nothing changed, when the
     // record cannot rebuild a board; the caller then deals the level afresh.
     bool OnRecover(const LevelHistoryData& historyData, GameMode gameMode);
+    // Whether a saved record can rebuild a board: a layout with tiles, a face for every position and no more,
+    // every face an even number of times, lucky indices inside the list, face-down positions on the board, no
+    // two positions on one cell. When not, `*problem` says what is wrong.
+    static bool IsRestorable(const LevelHistoryData& data, std::string* problem = nullptr);
 
     // Whether a re-deal may keep the tiles' positions: false without a board, when exactly one of the positions is
     // free, or when layer 0 has fewer distinct cells than the board has layers.

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
-#include "game/board/CardConstant.h"
+#include "game/data/CardConstant.h"
 #include "game/board/CardController.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventName.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/DateTime.h"
-#include "game/board/LevelHistoryData.h"
+#include "game/data/LevelHistoryData.h"
 
 #include <optional>
 #include <string>

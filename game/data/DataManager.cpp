@@ -6,7 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/json/Json.h"
-#include "game/board/CardConstant.h"
+#include "game/data/CardConstant.h"
 #include "game/core/AssetBundleManager.h"
 #include "game/core/GameDefine.h"
 #include "game/core/StoredPrefsUtil.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/json/Decimal.h"
-#include "game/board/FloatVec2.h"
+#include "game/data/FloatVec2.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "tests/game/board/BoardFixture.h"
 
 #include "bench/ReferenceDealer.h"
-#include "game/board/CardConstant.h"
+#include "game/data/CardConstant.h"
 #include "game/board/LayoutIndex.h"
 
 #include <algorithm>

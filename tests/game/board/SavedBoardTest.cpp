@@ -4,7 +4,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "game/board/LayoutIndex.h"
-#include "game/board/LevelHistoryData.h"
+#include "game/data/LevelHistoryData.h"
 
 #include <algorithm>
 #include <functional>
@@ -241,7 +241,7 @@ TEST_F(SavedBoard, TutorialBoardIsASmallFriendlyBoardOfLevelZero)
     std::string error;
     const std::optional<LevelHistoryData> guide = LevelHistoryData::FromJsonText(*text, &error);
     ASSERT_TRUE(guide) << error;
-    ASSERT_TRUE(guide->IsConsistent(&error)) << error;
+    ASSERT_TRUE(CardController::IsRestorable(*guide, &error)) << error;
     EXPECT_EQ(guide->gameLevel->id, 0);
     EXPECT_EQ(guide->time, guide->gameLevel->limit * 100);
     EXPECT_LE(guide->gameLevel->cardList.size(), 24u);

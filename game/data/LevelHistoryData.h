@@ -22,11 +22,6 @@ struct LevelHistoryData {
     std::optional<std::vector<int32_t>> propIndexList;
     std::optional<std::vector<LayoutPosition>> turnOverIndexList;
 
-    // Whether the record can rebuild a board: a layout with tiles, a face for every position and no more, every
-    // face an even number of times, lucky indices inside the list, face-down positions on the board, no two
-    // positions on one cell. When not, `*problem` says what is wrong.
-    bool IsConsistent(std::string* problem = nullptr) const;
-
     // Parses a stored text. A lucky list that reads back empty becomes nothing, so that restoring draws no lucky
     // tiles. Nothing, with a log line and `*error` set, when the text is not a record.
     static std::optional<LevelHistoryData> FromJsonText(std::string_view text, std::string* error = nullptr);

@@ -1,4 +1,4 @@
-#include "game/board/FloatVec2.h"
+#include "game/data/FloatVec2.h"
 
 namespace game {
 

@@ -1,28 +1,13 @@
-#include "game/board/LevelHistoryData.h"
+#include "game/data/LevelHistoryData.h"
 
 #include "engine/core/Log.h"
-#include "game/board/LayoutIndex.h"
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <unordered_map>
 
 namespace game {
 
 namespace {
-
-bool Fail(std::string* problem, std::string text)
-{
-    if (problem)
-        *problem = std::move(text);
-    return false;
-}
-
-std::string PositionText(const LayoutPosition& p)
-{
-    return fmt::format("({}, {}, {})", p[0], p[1], p[2]);
-}
 
 engine::Json PositionsToJson(const std::vector<LayoutPosition>& positions)
 {
@@ -78,39 +63,6 @@ const engine::Json* Present(const engine::Json& json, std::string_view key)
 }
 
 } // namespace
-
-bool LevelHistoryData::IsConsistent(std::string* problem) const
-{
-    if (!gameLevel)
-        return Fail(problem, "no layout");
-    const std::vector<LayoutPosition>& cards = gameLevel->cardList;
-    if (cards.empty())
-        return Fail(problem, "no tiles");
-    if (!valueList)
-        return Fail(problem, "no faces");
-    if (valueList->size() != cards.size())
-        return Fail(problem, fmt::format("{} faces for {} positions", valueList->size(), cards.size()));
-    const LayoutIndex index(cards);
-    if (index.FirstDuplicate() >= 0)
-        return Fail(problem, fmt::format("position {} {} is on the cell of an earlier one", index.FirstDuplicate(),
-                                 PositionText(cards[index.FirstDuplicate()])));
-    std::unordered_map<int32_t, int> counts;
-    for (const int32_t face : *valueList)
-        ++counts[face];
-    // The first face in list order with an odd count, so the message does not depend on hashing.
-    for (const int32_t face : *valueList)
-        if (counts[face] % 2 != 0)
-            return Fail(problem, fmt::format("face {} occurs {} times", face, counts[face]));
-    if (propIndexList)
-        for (const int32_t i : *propIndexList)
-            if (i < 0 || static_cast<size_t>(i) >= cards.size())
-                return Fail(problem, fmt::format("lucky index {} outside 0..{}", i, cards.size() - 1));
-    if (turnOverIndexList)
-        for (const LayoutPosition& p : *turnOverIndexList)
-            if (std::find(cards.begin(), cards.end(), p) == cards.end())
-                return Fail(problem, fmt::format("face-down position {} is not on the board", PositionText(p)));
-    return true;
-}
 
 std::optional<LevelHistoryData> LevelHistoryData::FromJsonText(std::string_view text, std::string* error)
 {
