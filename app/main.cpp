@@ -7,6 +7,7 @@
 #include "engine/prefs/FilePrefsStore.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Presenter.h"
+#include "game/core/GameSetup.h"
 
 #include <charconv>
 #include <cstdio>
@@ -109,7 +110,7 @@ int main(int argc, char** argv)
         std::make_shared<engine::FilePrefsStore>(std::filesystem::path(engine::Application::PersistentDataPath()) / "prefs.json"));
 
     engine::Engine engine;
-    engine::SceneManager::Register("Load", [] {});
+    game::RegisterGame();
     engine::SceneManager::LoadScene("Load");
 
     int exitCode = 0;

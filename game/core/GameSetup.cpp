@@ -1,0 +1,13 @@
+#include "game/core/GameSetup.h"
+
+#include "engine/core/SceneManager.h"
+
+namespace game {
+
+void RegisterGame()
+{
+    // The start-up scene; its loading screen arrives with the start-up screen.
+    engine::SceneManager::Register("Load", [] {});
+}
+
+} // namespace game
