@@ -218,22 +218,26 @@ TEST(EventCallback, EqualForTheSameMethodOnTheSameObject)
     EXPECT_FALSE(EventCallback() == EventCallback());
 }
 
+// Counts into a place that outlives it, so a call after its destruction shows.
 struct Subscriber : engine::Component {
-    int calls = 0;
-    void OnEvent(const EventInfo&) { ++calls; }
+    int* calls = nullptr;
+    void OnEvent(const EventInfo&) { ++*calls; }
 };
 
 TEST(EventCallback, ADestroyedComponentIsNotCalled)
 {
     engine::Engine engine;
+    int calls = 0;
     auto* object = engine::Object::Create("subscriber");
     auto* subscriber = object->AddComponent<Subscriber>();
+    subscriber->calls = &calls;
     EventCallback callback(subscriber, &Subscriber::OnEvent);
     callback(EventInfo(kName, std::any{}));
-    EXPECT_EQ(subscriber->calls, 1);
+    EXPECT_EQ(calls, 1);
     engine::Object::DestroyImmediate(object);
     EXPECT_FALSE(callback.IsTargetAlive());
-    callback(EventInfo(kName, std::any{})); // would touch freed memory if it called through
+    callback(EventInfo(kName, std::any{}));
+    EXPECT_EQ(calls, 1) << "the destroyed owner's listener was called";
 }
 
 } // namespace
