@@ -48,6 +48,7 @@ public:
     // the last roll) and builds the window anew.
     static void Init();
     // The window, rolled forward when the local month changed since the last roll; builds it when there is none.
+    // A clock set back past the window's newest month moves the window with it and rolls nothing.
     static const std::vector<DailyPuzzleMonthPtr>& UpdateData();
     // The window's month of that date and its index; outside the window a month built from the keys (not kept)
     // with index -1.
