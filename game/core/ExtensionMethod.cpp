@@ -7,6 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/StringUtil.h"
+#include "game/core/TimeManager.h"
 #include "game/core/Timer.h"
 
 #include <algorithm>
@@ -144,7 +145,7 @@ Timer* ExtensionMethod::CreateTimer(engine::Object* object)
 engine::RoutineHandle ExtensionMethod::DelayToInvoke(engine::Component* component, std::function<void()> action,
     float time)
 {
-    if (!component)
+    if (!component || !IsFiniteDuration(time, "DelayToInvoke"))
         return {};
     return component->StartRoutine(CallAfter(time, std::move(action)));
 }

@@ -54,7 +54,7 @@ public:
     // Adds a new Timer component to the object.
     static Timer* CreateTimer(engine::Object* object);
     // Calls `action` after `time` seconds of game time (at the earliest in the next frame), unless the component
-    // is destroyed or deactivated first.
+    // is destroyed or deactivated first. A time that is not finite is refused with a log line (empty handle).
     static engine::RoutineHandle DelayToInvoke(engine::Component* component, std::function<void()> action, float time);
 
     // "January" .. "December", or with `isSample` "Jan" .. "Dec".

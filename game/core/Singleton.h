@@ -3,6 +3,7 @@
 #include "game/core/ISingleton.h"
 
 #include <memory>
+#include <vector>
 
 namespace game {
 
@@ -12,8 +13,9 @@ namespace game {
 //     class EventManager : public Singleton<EventManager> { ... };
 //     EventManager::Instance().TriggerEvent(...);
 //
-// The instance lives until Destroy(), which deletes it: references taken before Destroy must not be used after.
-// Main thread only.
+// Destroy() forgets the instance, so the next Instance() makes a new one. The forgotten object is not deleted
+// then: a caller may still hold a reference across the call (a listener that destroys the bus while its raiser
+// goes on to raise another message), so it is kept, still usable, until the process ends. Main thread only.
 template <typename T> class Singleton : public ISingleton {
 public:
     // The instance, created and initialised on first use.
@@ -42,11 +44,11 @@ public:
 
     void OnInit() override {}
 
-    // Forgets and deletes the instance. Call it last: the object is gone when it returns.
+    // Forgets the instance; this object stays alive for whoever still holds it.
     void Destroy() override
     {
         if (m_Instance.get() == this)
-            m_Instance.reset();
+            m_Forgotten.push_back(std::move(m_Instance));
     }
 
 protected:
@@ -54,6 +56,8 @@ protected:
 
 private:
     inline static std::unique_ptr<T> m_Instance;
+    // Destroyed instances, freed with the process: nothing can hold them any more by then.
+    inline static std::vector<std::unique_ptr<T>> m_Forgotten;
     bool m_IsInited = false;
 };
 

@@ -1,8 +1,10 @@
 #include "game/core/TimeManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -25,8 +27,18 @@ engine::Routine CallAfterFrames(unsigned frame, std::function<void()> callback)
 
 } // namespace
 
+bool IsFiniteDuration(double seconds, std::string_view caller)
+{
+    if (std::isfinite(seconds))
+        return true;
+    engine::Log::Error("{}: {} is not a finite number of seconds; refused", caller, seconds);
+    return false;
+}
+
 engine::RoutineHandle TimeManager::WaitForAction(float time, std::function<void()> callback)
 {
+    if (!IsFiniteDuration(time, "TimeManager.WaitForAction"))
+        return {};
     return StartRoutine(CallAfterSeconds(time, std::move(callback)));
 }
 
@@ -49,7 +61,7 @@ void TimeManager::StopCoroutine(engine::RoutineHandle& handle)
 
 void TimeManager::StartTimer(float time, Delegate<void()> callback, int num)
 {
-    if (time <= 0 || !callback)
+    if (!IsFiniteDuration(time, "TimeManager.StartTimer") || time <= 0 || !callback)
         return;
     const bool known = std::any_of(m_Items.begin(), m_Items.end(),
         [&](const std::shared_ptr<TimeItem>& item) { return item->callback == callback; });

@@ -7,9 +7,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace game {
+
+// Whether `seconds` is a finite duration. A NaN or an infinity would make a wait that never ends or ends at once,
+// or a timer that replays for ever, so callers refuse it; this logs the refusal, naming `caller`.
+bool IsFiniteDuration(double seconds, std::string_view caller);
 
 // One repeating timer of the time manager.
 struct TimeItem {
@@ -28,7 +33,8 @@ struct TimeItem {
 // time or after a number of frames, and repeating timers on real time, which run even at time scale 0.
 class TimeManager : public ComponentSingleton<TimeManager> {
 public:
-    // Calls `callback` after `time` seconds of game time (at the earliest in the next frame).
+    // Calls `callback` after `time` seconds of game time (at the earliest in the next frame). A time that is not
+    // finite is refused with a log line: nothing is called and the handle is empty.
     engine::RoutineHandle WaitForAction(float time, std::function<void()> callback);
     // Calls `callback` after `frame` ends of frame; with 0, at once inside this call (and the handle is empty).
     engine::RoutineHandle WaitForFrameAction(unsigned frame, std::function<void()> callback);
@@ -36,7 +42,8 @@ public:
     void StopCoroutine(engine::RoutineHandle& handle);
 
     // Calls `callback` every `time` seconds of real time, `num` times (0 or less: until cleared). Ignored for a
-    // time of 0 or less, an empty callback, or a callback that already has a timer.
+    // time of 0 or less, an empty callback, or a callback that already has a timer; refused with a log line for a
+    // time that is not finite.
     void StartTimer(float time, Delegate<void()> callback, int num = 0);
     // Ends the first timer of this callback at the end of the next frame step.
     void Clear(const Delegate<void()>& callback);

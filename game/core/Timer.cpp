@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "game/core/TimeManager.h"
 
 #include <algorithm>
 
@@ -10,6 +11,8 @@ namespace game {
 void Timer::SetTimer(float time, std::function<void()> onCompleteAction,
     std::function<void(float)> updateProgressAction, int loop, bool needDestroy)
 {
+    if (!IsFiniteDuration(time, "Timer.SetTimer"))
+        return;
     m_OnCompleteAction = std::move(onCompleteAction);
     m_UpdateProgressAction = std::move(updateProgressAction);
     m_IsPlay = false;
@@ -23,16 +26,23 @@ void Timer::SetTimer(float time, std::function<void()> onCompleteAction,
 void Timer::AddMaxTime(float time)
 {
     const float sum = m_MaxTime + time;
+    // A sum beyond the float range is refused like an infinite time.
+    if (!IsFiniteDuration(time, "Timer.AddMaxTime") || !IsFiniteDuration(sum, "Timer.AddMaxTime"))
+        return;
     m_MaxTime = sum <= 0 ? 0 : sum;
 }
 
 void Timer::AddTime(float time)
 {
+    if (!IsFiniteDuration(time, "Timer.AddTime"))
+        return;
     m_RemainTime = std::clamp(m_RemainTime + time, 0.0f, std::max(m_MaxTime, 0.0f));
 }
 
 void Timer::ResetTime(float maxTime, float remainTime)
 {
+    if (!IsFiniteDuration(maxTime, "Timer.ResetTime") || !IsFiniteDuration(remainTime, "Timer.ResetTime"))
+        return;
     m_MaxTime = maxTime;
     m_RemainTime = remainTime;
 }
@@ -98,7 +108,7 @@ engine::Routine Timer::Run(uint64_t run)
         if (!again)
             break;
         // A new run starts from MaxTime at once; an empty endless one waits a frame so that it cannot recurse.
-        if (m_Loop == -1 && m_MaxTime <= 0) {
+        if (m_Loop == -1 && !(m_MaxTime > 0)) {
             co_await engine::NextFrame{};
             if (!Current(run))
                 co_return;

@@ -13,7 +13,8 @@ namespace game {
 //
 // Loop: -1 runs without end; N of 1 or more gives N runs in all; 0 gives one run. An endless timer of length 0
 // waits for the next frame before each new run, so it completes once per frame instead of recursing; a counted
-// one of length 0 completes all its runs inside Play.
+// one of length 0 completes all its runs inside Play. Durations that are not finite (NaN, infinities) are refused
+// with a log line and change nothing.
 class Timer : public engine::Component {
 public:
     // Stores the settings without starting or stopping a run. A negative time counts as 0.

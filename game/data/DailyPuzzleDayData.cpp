@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace game {
 
 namespace {
@@ -88,7 +90,8 @@ void DailyPuzzleDayData::ClearLevelData(bool saveStar)
     if (saveStar && m_History && m_History->gameLevel) {
         const int stars = m_History->gameLevel->GetStarNum(static_cast<float>(m_History->time));
         if (stars > m_StarNum) {
-            const int gain = stars - m_StarNum;
+            // A stored count below zero is corrupt: it counts as no stars, not as a huge gain.
+            const int gain = stars - std::max(m_StarNum, 0);
             m_StarNum = stars;
             StoredPrefsUtil::SetInt(m_StarKey, m_StarNum);
             FeedStarTask(gain);

@@ -2,15 +2,20 @@
 
 #include "engine/app/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/core/GameDefine.h"
 #include "game/core/StoredPrefsUtil.h"
+#include "game/data/ClampedSum.h"
 
 #include <algorithm>
+#include <set>
+#include <string_view>
 
 namespace game {
 
 DailyPuzzleMonthData::DailyPuzzleMonthData(int year, int month) : m_Year(year), m_Month(month)
 {
+    ++m_BuiltMonthCount;
     m_IsRewarded = StoredPrefsUtil::GetBool(GameDefine::Key(GameDefine::DailyPuzzleMonthReward, year, month),
         GameDefine::DailyPuzzleMonthRewardDefault);
     const int days = engine::DateTime::DaysInMonth(year, month);
@@ -70,31 +75,74 @@ int DailyPuzzleMonthData::ClearData()
 
 int DailyPuzzleMonthData::GetStarNum() const
 {
-    int stars = 0;
+    int64_t stars = 0;
     for (const DailyPuzzleDayPtr& day : m_DayDataList)
         stars += day->StarNum();
-    return stars;
+    return ClampToInt32(stars);
 }
 
 std::pair<int, int> DailyPuzzleMonthData::MonthAfter(int year, int month, int months)
 {
-    const int index = year * 12 + (month - 1) + months;
-    return {index / 12, index % 12 + 1};
+    const int index = MonthIndex(year, month) + months;
+    const int floorYear = index >= 0 ? index / 12 : (index - 11) / 12;
+    return {floorYear, index - floorYear * 12 + 1};
 }
 
-engine::DateTime DailyPuzzleMonthData::LastRollDate()
+engine::DateTime DailyPuzzleMonthData::LastRollDate(engine::DateTime today)
 {
-    const engine::DateTime today = engine::Clock::Today();
     if (StoredPrefsUtil::Exists(GameDefine::DailyPuzzleLastMonth)) {
         const std::string text = StoredPrefsUtil::GetString(GameDefine::DailyPuzzleLastMonth);
-        if (const std::optional<engine::DateTime> last = engine::DateTime::Parse(text))
+        const std::optional<engine::DateTime> last = engine::DateTime::Parse(text);
+        if (last && last->Date() <= today)
             return *last;
-        engine::Log::Warning("DailyPuzzleLastMonth: expected a date \"MM/dd/yyyy HH:mm:ss\", found \"{}\"; "
-                             "counting from today",
-            text);
+        if (last) {
+            // A clock that was set ahead once: counting from that date would leave the months until then unrolled.
+            engine::Log::Warning("DailyPuzzleLastMonth: {} is later than today {}; counting from today", text,
+                today.ToString());
+        } else {
+            engine::Log::Warning("DailyPuzzleLastMonth: expected a date \"MM/dd/yyyy HH:mm:ss\", found \"{}\"; "
+                                 "counting from today",
+                text);
+        }
     }
     StoredPrefsUtil::SetDateTime(GameDefine::DailyPuzzleLastMonth, today);
     return today;
+}
+
+std::vector<int> DailyPuzzleMonthData::StoredMonths(int first, int last)
+{
+    // Key patterns up to their date: "DailyPuzzleDayPass_" and the like, "DailyPuzzleMonthReward_".
+    static const std::vector<std::string> kPrefixes = [] {
+        std::vector<std::string> prefixes;
+        for (const char* pattern : {GameDefine::DailyPuzzleDayData, GameDefine::DailyPuzzleDayCount,
+                 GameDefine::DailyPuzzleDayPass, GameDefine::DailyPuzzleDayStar, GameDefine::DailyPuzzleMonthReward})
+            prefixes.emplace_back(std::string_view(pattern).substr(0, std::string_view(pattern).find('{')));
+        return prefixes;
+    }();
+    std::set<int> months;
+    if (first > last)
+        return {};
+    for (const std::string& key : engine::PlayerPrefs::Store()->Keys()) {
+        for (const std::string& prefix : kPrefixes) {
+            if (!key.starts_with(prefix))
+                continue;
+            // "yyyy_MM..." for days, "y_M" for month rewards.
+            const std::string_view date = std::string_view(key).substr(prefix.size());
+            const size_t separator = date.find('_');
+            if (separator == std::string_view::npos)
+                break;
+            const std::optional<int64_t> year = StoredPrefsUtil::ParseInteger(date.substr(0, separator), 1, 9999);
+            const std::string_view rest = date.substr(separator + 1);
+            const std::optional<int64_t> month = StoredPrefsUtil::ParseInteger(rest.substr(0, rest.find('_')), 1, 12);
+            if (year && month) {
+                const int index = MonthIndex(static_cast<int>(*year), static_cast<int>(*month));
+                if (index >= first && index <= last)
+                    months.insert(index);
+            }
+            break;
+        }
+    }
+    return {months.begin(), months.end()};
 }
 
 void DailyPuzzleMonthData::RollOut(DailyPuzzleMonthData& month)
@@ -104,29 +152,42 @@ void DailyPuzzleMonthData::RollOut(DailyPuzzleMonthData& month)
     AddOutStar(month.ClearData());
 }
 
-void DailyPuzzleMonthData::Init()
+void DailyPuzzleMonthData::RollOutStored(int first, int last)
 {
-    const engine::DateTime today = engine::Clock::Today();
-    const engine::DateTime last = LastRollDate();
-    if (today > last.Date()) {
-        const int months = (today.Year() - last.Year()) * 12 + today.Month() - last.Month();
-        // Stored before the roll: building a leaving month can feed the Star task, whose new day counts the
-        // stars through a nested Init, which must not roll the same months again.
-        StoredPrefsUtil::SetDateTime(GameDefine::DailyPuzzleLastMonth, today);
-        const auto [firstYear, firstMonth] = MonthAfter(last.Year(), last.Month(), -11);
-        for (int k = 0; k < months; ++k) {
-            const auto [year, month] = MonthAfter(firstYear, firstMonth, k);
-            DailyPuzzleMonthData leaving(year, month);
-            RollOut(leaving);
-        }
+    // A month without a single key holds no star and no passed day: rolling it would change nothing, so a roll
+    // after a long time (or from a corrupt date centuries ago) costs only the months that hold data.
+    for (const int index : StoredMonths(first, last)) {
+        DailyPuzzleMonthData leaving(index / 12, index % 12 + 1);
+        RollOut(leaving);
     }
+}
+
+std::vector<DailyPuzzleMonthPtr> DailyPuzzleMonthData::BuildWindow(
+    engine::DateTime today, const std::vector<DailyPuzzleMonthPtr>& reuse)
+{
     std::vector<DailyPuzzleMonthPtr> window;
     window.reserve(12);
     for (int k = 0; k < 12; ++k) {
         const auto [year, month] = MonthAfter(today.Year(), today.Month(), k - 11);
-        window.push_back(std::make_shared<DailyPuzzleMonthData>(year, month));
+        const auto kept = std::find_if(reuse.begin(), reuse.end(),
+            [&](const DailyPuzzleMonthPtr& m) { return m->m_Year == year && m->m_Month == month; });
+        window.push_back(kept != reuse.end() ? *kept : std::make_shared<DailyPuzzleMonthData>(year, month));
     }
-    m_AllMonthList = std::move(window);
+    return window;
+}
+
+void DailyPuzzleMonthData::Init()
+{
+    const engine::DateTime today = engine::Clock::Today();
+    const engine::DateTime last = LastRollDate(today);
+    if (today > last.Date()) {
+        // Stored before the roll: building a leaving month can feed the Star task, whose new day counts the
+        // stars through a nested Init, which must not roll the same months again.
+        StoredPrefsUtil::SetDateTime(GameDefine::DailyPuzzleLastMonth, today);
+        // From the oldest month of the last roll's window to the month before today's window.
+        RollOutStored(MonthIndex(last.Year(), last.Month()) - 11, MonthIndex(today.Year(), today.Month()) - 12);
+    }
+    m_AllMonthList = BuildWindow(today, {});
 }
 
 const std::vector<DailyPuzzleMonthPtr>& DailyPuzzleMonthData::UpdateData()
@@ -136,22 +197,25 @@ const std::vector<DailyPuzzleMonthPtr>& DailyPuzzleMonthData::UpdateData()
         return *m_AllMonthList;
     }
     const engine::DateTime today = engine::Clock::Today();
-    const engine::DateTime last = LastRollDate();
+    const engine::DateTime last = LastRollDate(today);
+    const int oldest = MonthIndex(today.Year(), today.Month()) - 11;
     if (today > last.Date()) {
-        const int months = (today.Year() - last.Year()) * 12 + today.Month() - last.Month();
         StoredPrefsUtil::SetDateTime(GameDefine::DailyPuzzleLastMonth, today);
-        for (int i = 1; i <= months; ++i) {
-            const auto [year, month] = MonthAfter(last.Year(), last.Month(), i);
-            // Built before the window changes: building a day can feed the Star task, which may read the window.
-            DailyPuzzleMonthPtr arriving = std::make_shared<DailyPuzzleMonthData>(year, month);
-            std::vector<DailyPuzzleMonthPtr>& window = *m_AllMonthList;
-            if (!window.empty()) {
-                DailyPuzzleMonthPtr leaving = window.front();
-                window.erase(window.begin());
-                RollOut(*leaving);
-            }
-            m_AllMonthList->push_back(std::move(arriving));
-        }
+        // Months after the last roll's window that were never built and have left today's window already.
+        RollOutStored(MonthIndex(last.Year(), last.Month()) + 1, oldest - 1);
+        // Built before the window changes: building a day can feed the Star task, which may read the window.
+        std::vector<DailyPuzzleMonthPtr> window = BuildWindow(today, *m_AllMonthList);
+        std::vector<DailyPuzzleMonthPtr> leaving;
+        for (const DailyPuzzleMonthPtr& month : *m_AllMonthList)
+            if (MonthIndex(month->m_Year, month->m_Month) < oldest)
+                leaving.push_back(month);
+        m_AllMonthList = std::move(window);
+        for (const DailyPuzzleMonthPtr& month : leaving)
+            RollOut(*month);
+    } else if (m_AllMonthList->empty() || MonthIndex(m_AllMonthList->back()->m_Year, m_AllMonthList->back()->m_Month)
+                   != oldest + 11) {
+        // The clock went back past the window's newest month: the window follows it, and nothing is rolled.
+        m_AllMonthList = BuildWindow(today, *m_AllMonthList);
     }
     return *m_AllMonthList;
 }
@@ -183,10 +247,10 @@ int DailyPuzzleMonthData::GetDailyPuzzleStarNum(bool includeOut)
     if (!m_AllMonthList)
         Init();
     const std::vector<DailyPuzzleMonthPtr> window = *m_AllMonthList;
-    int stars = 0;
+    int64_t stars = 0;
     for (const DailyPuzzleMonthPtr& month : window)
         stars += month->GetStarNum();
-    return includeOut ? stars + OutStarNum() : stars;
+    return ClampToInt32(includeOut ? stars + OutStarNum() : stars);
 }
 
 int DailyPuzzleMonthData::GetPassMonthNum(bool includeOut)
@@ -198,7 +262,7 @@ int DailyPuzzleMonthData::GetPassMonthNum(bool includeOut)
     for (const DailyPuzzleMonthPtr& month : window)
         if (month->GetMonthIsPass())
             ++months;
-    return includeOut ? months + OutPassMonthNum() : months;
+    return includeOut ? AddClamped(months, OutPassMonthNum()) : months;
 }
 
 bool DailyPuzzleMonthData::CheckIsPassOneWeek()
@@ -232,12 +296,12 @@ bool DailyPuzzleMonthData::CheckIsPassOneWeek()
 
 void DailyPuzzleMonthData::AddOutStar(int starNum)
 {
-    StoredPrefsUtil::SetInt(GameDefine::DailyPuzzleOutStar, OutStarNum() + starNum);
+    StoredPrefsUtil::SetInt(GameDefine::DailyPuzzleOutStar, AddClamped(OutStarNum(), starNum));
 }
 
 void DailyPuzzleMonthData::AddOutPassMonth()
 {
-    StoredPrefsUtil::SetInt(GameDefine::DailyPuzzleOutPassMonth, OutPassMonthNum() + 1);
+    StoredPrefsUtil::SetInt(GameDefine::DailyPuzzleOutPassMonth, AddClamped(OutPassMonthNum(), 1));
 }
 
 int DailyPuzzleMonthData::OutStarNum()

@@ -3,6 +3,7 @@
 #include "engine/core/DateTime.h"
 #include "game/data/DailyPuzzleDayData.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -47,6 +48,7 @@ public:
     // the last roll) and builds the window anew.
     static void Init();
     // The window, rolled forward when the local month changed since the last roll; builds it when there is none.
+    // A clock set back past the window's newest month moves the window with it and rolls nothing.
     static const std::vector<DailyPuzzleMonthPtr>& UpdateData();
     // The window's month of that date and its index; outside the window a month built from the keys (not kept)
     // with index -1.
@@ -68,17 +70,31 @@ public:
     static const std::optional<std::vector<DailyPuzzleMonthPtr>>& AllMonthList() { return m_AllMonthList; }
     // Forgets the window, so that the next use builds it from the store (for a new store, and for tests).
     static void Reset() { m_AllMonthList.reset(); }
+    // Months built from the store since the process started, for tests and tools: what a roll costs.
+    static uint64_t BuiltMonthCount() { return m_BuiltMonthCount; }
 
 private:
+    // Months as one number, year * 12 + month - 1, so that month arithmetic is plain addition.
+    static int MonthIndex(int year, int month) { return year * 12 + month - 1; }
     // The month `months` after (year, month), as (year, month).
     static std::pair<int, int> MonthAfter(int year, int month, int months);
     // The date of the last roll. On the first use (no key) today's local date is stored and returned, so that the
-    // first roll happens when the local month changes whatever the time zone.
-    static engine::DateTime LastRollDate();
+    // first roll happens when the local month changes whatever the time zone. A stored date later than today (a
+    // clock that was set ahead) or one that does not read is logged and replaced by today.
+    static engine::DateTime LastRollDate(engine::DateTime today);
+    // The months from `first` to `last` (month indices, both included) of which the store holds a day or a
+    // reward key, oldest first.
+    static std::vector<int> StoredMonths(int first, int last);
     // Adds a month leaving the window to the running totals and deletes its keys.
     static void RollOut(DailyPuzzleMonthData& month);
+    // Rolls out the months from `first` to `last` that hold data; the others hold nothing to roll.
+    static void RollOutStored(int first, int last);
+    // The twelve months ending with today's, taking the months of `reuse` that are among them.
+    static std::vector<DailyPuzzleMonthPtr> BuildWindow(
+        engine::DateTime today, const std::vector<DailyPuzzleMonthPtr>& reuse);
 
     inline static std::optional<std::vector<DailyPuzzleMonthPtr>> m_AllMonthList;
+    inline static uint64_t m_BuiltMonthCount = 0;
 };
 
 } // namespace game

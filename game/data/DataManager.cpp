@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/json/Json.h"
 #include "game/data/CardConstant.h"
+#include "game/data/ClampedSum.h"
 #include "game/core/AssetBundleManager.h"
 #include "game/core/GameDefine.h"
 #include "game/core/StoredPrefsUtil.h"
@@ -106,9 +107,9 @@ void WriteLevelRecord(const std::string& key, const LevelValueDict& record)
     StoredPrefsUtil::SetString(key, text);
 }
 
-int SumOf(const LevelValueDict& record)
+int64_t SumOf(const LevelValueDict& record)
 {
-    int sum = 0;
+    int64_t sum = 0;
     for (const auto& [id, value] : record)
         sum += value;
     return sum;
@@ -318,16 +319,19 @@ int DataManager::GetMaxLevel(GameMode gameMode)
 
 std::map<int, int> DataManager::GetChapterStarDict(GameMode gameMode)
 {
-    std::map<int, int> chapters;
+    std::map<int, int64_t> sums;
     for (const auto& [id, stars] : GetStarDict(gameMode))
-        chapters[id / 50] += stars;
+        sums[id / 50] += stars;
+    std::map<int, int> chapters;
+    for (const auto& [chapter, sum] : sums)
+        chapters.emplace(chapter, ClampToInt32(sum));
     return chapters;
 }
 
 int DataManager::GetAllStarCount()
 {
-    return SumOf(GetStarDict(GameMode::Relax)) + SumOf(GetStarDict(GameMode::Combo))
-        + SumOf(GetStarDict(GameMode::Hero)) + DailyPuzzleMonthData::GetDailyPuzzleStarNum(true);
+    return ClampToInt32(SumOf(GetStarDict(GameMode::Relax)) + SumOf(GetStarDict(GameMode::Combo))
+        + SumOf(GetStarDict(GameMode::Hero)) + DailyPuzzleMonthData::GetDailyPuzzleStarNum(true));
 }
 
 // Daily tasks and feats.

@@ -3,6 +3,7 @@
 #include "engine/app/Clock.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventName.h"
+#include "game/data/ClampedSum.h"
 #include "game/data/DailyPuzzleMonthData.h"
 
 #include <fmt/format.h>
@@ -50,7 +51,7 @@ void MahFeat::UpdateFeat()
     if (type == FeatType::DailyLevel)
         return;
     const bool before = CanReward();
-    ++progress;
+    progress = AddClamped(progress, 1);
     if (before || !CanReward())
         return;
     RaiseRedPoints();
@@ -61,7 +62,7 @@ void MahFeat::UpdateFeat()
 void MahFeat::UpdateMahjongFeat(bool minus)
 {
     const bool before = CanReward();
-    progress += minus ? -1 : 1;
+    progress = AddClamped(progress, minus ? -1 : 1);
     if (before || !CanReward())
         return;
     RaiseRedPoints();

@@ -3,6 +3,7 @@
 #include "game/core/AnalyticsEvents.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventName.h"
+#include "game/data/ClampedSum.h"
 #include "game/data/DataHooks.h"
 
 #include <fmt/format.h>
@@ -19,14 +20,14 @@ void MahTask::UpdateTask(int value, bool minus)
     case TaskType::MatchTileA:
     case TaskType::MatchTileB:
         if (value == tileValue)
-            progress = minus ? std::max(progress - 1, 0) : progress + 1;
+            progress = minus ? std::max(progress, 1) - 1 : progress + 1;
         break;
     case TaskType::LevelInRow:
         progress = value == 0 ? 0 : progress + 1;
         break;
     case TaskType::Star:
         if (value > 0)
-            progress = std::min(progress + value, limit);
+            progress = ClampToInt32(std::min<int64_t>(int64_t{progress} + value, limit));
         break;
     default:
         ++progress;

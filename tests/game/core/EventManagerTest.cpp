@@ -240,4 +240,18 @@ TEST(EventCallback, ADestroyedComponentIsNotCalled)
     EXPECT_EQ(calls, 1) << "the destroyed owner's listener was called";
 }
 
+TEST_F(EventManagerTest, AListenerMayDestroyTheBusWhileTheRaiserStillHoldsIt)
+{
+    // As a task that raises two messages through one reference to the bus.
+    EventManager& bus = Bus();
+    bus.RegisterEvent("FIRST", EventCallback([](const EventInfo&) { EventManager::Instance().Destroy(); }));
+    bus.RegisterEvent("SECOND", m_A.Callback());
+    bus.TriggerEvent("FIRST");
+    EXPECT_FALSE(EventManager::CheckInstance());
+    bus.TriggerEvent("SECOND");
+    EXPECT_EQ(m_Calls, (std::vector<std::string>{"A:SECOND"})) << "the forgotten bus still works for its holder";
+    EXPECT_NE(&Bus(), &bus);
+    EXPECT_FALSE(Bus().HasEvent("SECOND")) << "the next bus starts empty";
+}
+
 } // namespace

@@ -39,6 +39,20 @@ TEST(Singleton, MadeOnFirstUseInitialisedOnceAndRemadeAfterDestroy)
     Counter::Instance().Destroy();
 }
 
+TEST(Singleton, AForgottenInstanceStaysUsableForWhoeverHoldsIt)
+{
+    Counter& first = Counter::Instance();
+    first.Destroy();
+    EXPECT_FALSE(Counter::CheckInstance());
+    EXPECT_EQ(first.inits, 1) << "still readable";
+    Counter& second = Counter::Instance();
+    EXPECT_NE(&second, &first);
+    first.Destroy();
+    EXPECT_TRUE(Counter::CheckInstance()) << "destroying the old one again leaves the new one";
+    EXPECT_EQ(&Counter::Instance(), &second);
+    second.Destroy();
+}
+
 class ProbeManager : public game::ComponentSingleton<ProbeManager> {
 public:
     static inline int inits = 0;

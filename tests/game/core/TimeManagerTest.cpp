@@ -1,11 +1,13 @@
 #include "game/core/TimeManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "game/core/ExtensionMethod.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -150,6 +152,22 @@ TEST_F(TimeManagerTest, CallbacksMayStartAndClearTimers)
     EXPECT_TRUE(m_Manager->Items().empty());
 }
 
+TEST_F(TimeManagerTest, ANonFiniteWaitOrIntervalIsRefusedWithALogLine)
+{
+    for (const float time : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(time);
+        int calls = 0;
+        engine::LogCapture log;
+        EXPECT_FALSE(m_Manager->WaitForAction(time, [&] { ++calls; }).IsValid());
+        m_Manager->StartTimer(time, game::Delegate<void()>([&] { ++calls; }));
+        EXPECT_TRUE(m_Manager->Items().empty());
+        Frames(kFramesPerSecond);
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);
+        EXPECT_TRUE(log.Contains("not a finite number of seconds"));
+    }
+}
+
 struct Host : engine::Component {};
 
 TEST(DelayToInvoke, CallsAfterGameTimeUnlessTheHostIsGone)
@@ -166,6 +184,23 @@ TEST(DelayToInvoke, CallsAfterGameTimeUnlessTheHostIsGone)
         engine.Step(kStep);
     EXPECT_EQ(keptCalls, 1);
     EXPECT_EQ(doomedCalls, 0);
+}
+
+TEST(DelayToInvoke, ANonFiniteDelayIsRefusedWithALogLine)
+{
+    engine::Engine engine;
+    auto* host = engine::Object::Create("host")->AddComponent<Host>();
+    int calls = 0;
+    engine::LogCapture log;
+    EXPECT_FALSE(game::ExtensionMethod::DelayToInvoke(host, [&] { ++calls; }, std::numeric_limits<float>::quiet_NaN())
+                     .IsValid());
+    EXPECT_FALSE(game::ExtensionMethod::DelayToInvoke(host, [&] { ++calls; }, -std::numeric_limits<float>::infinity())
+                     .IsValid());
+    for (int i = 0; i < 10; ++i)
+        engine.Step(kStep);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);
+    EXPECT_TRUE(log.Contains("not a finite number of seconds"));
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "game/core/Timer.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "game/core/ExtensionMethod.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -217,6 +220,45 @@ TEST_F(TimerTest, SettingsClampAsDocumented)
     m_Timer->ResetTime(2, 7);
     EXPECT_EQ(m_Timer->MaxTime(), 2);
     EXPECT_EQ(m_Timer->RemainTime(), 7) << "ResetTime does not clamp";
+}
+
+TEST_F(TimerTest, ANonFiniteDurationIsRefusedWithALogLine)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::function<void(Timer&)> call;
+    };
+    const Case cases[] = {
+        {"SetTimer NaN", [](Timer& t) { t.SetTimer(kNaN, {}, {}, -1); }},
+        {"SetTimer infinite", [](Timer& t) { t.SetTimer(kInf, {}, {}, -1); }},
+        {"AddMaxTime NaN", [](Timer& t) { t.AddMaxTime(kNaN); }},
+        {"AddMaxTime beyond the float range", [](Timer& t) { t.AddMaxTime(std::numeric_limits<float>::max()); }},
+        {"AddTime NaN", [](Timer& t) { t.AddTime(kNaN); }},
+        {"ResetTime NaN", [](Timer& t) { t.ResetTime(kNaN, 1); }},
+        {"ResetTime remaining -infinity", [](Timer& t) { t.ResetTime(2, -kInf); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Completed = 0;
+        m_Timer->Stop();
+        Set(std::numeric_limits<float>::max(), -1); // endless
+        m_Timer->ResetTime(std::numeric_limits<float>::max(), 0.5f);
+        engine::LogCapture log;
+        c.call(*m_Timer);
+        EXPECT_TRUE(log.Contains("not a finite number of seconds")) << "a log line";
+        ASSERT_EQ(m_Timer->MaxTime(), std::numeric_limits<float>::max()) << "unchanged";
+        ASSERT_EQ(m_Timer->RemainTime(), 0.5f);
+        ASSERT_EQ(m_Timer->Loop(), -1);
+    }
+    // An endless timer whose length is not a number never spins inside Play.
+    Set(0.5f, -1);
+    m_Timer->ResetTime(kNaN, kNaN);
+    ASSERT_EQ(m_Timer->MaxTime(), 0.5f);
+    m_Timer->Play();
+    Frames(kFramesPerSecond);
+    EXPECT_EQ(m_Completed, 2);
 }
 
 TEST_F(TimerTest, PlayRestartsFromMaxTimeWithoutCompletingTheRunningOne)

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 using datatest::DataFixture;
@@ -298,6 +301,119 @@ TEST_F(Calendar, AnUnreadableRollDateCountsFromToday)
     EXPECT_TRUE(log.Contains("DailyPuzzleLastMonth: expected a date"));
     EXPECT_EQ(Stored("DailyPuzzleLastMonth"), "03/10/2026 00:00:00");
     EXPECT_EQ(StoredInt("DailyPuzzleOutStar", 0), 0);
+}
+
+TEST_F(Calendar, AClockSetAheadOnceNeverRollsOutAMonthStillInTheWindow)
+{
+    DailyPuzzleMonthData::Init(); // 10 March 2026
+    Pass(2026, 3, 2, 3);
+    // One start with the device clock 13 months ahead rolls March 2026 out, as that clock reads.
+    SetLocalNow(DateTime(2027, 4, 10, 12, 0, 0));
+    DailyPuzzleMonthData::Reset();
+    DailyPuzzleMonthData::Init();
+    EXPECT_EQ(StoredInt("DailyPuzzleOutStar"), 3);
+
+    // Back to the real date: the stored roll date lies ahead and counts as today.
+    SetLocalNow(DateTime(2026, 3, 12, 12, 0, 0));
+    DailyPuzzleMonthData::Reset();
+    Pass(2026, 3, 12, 2);
+    {
+        engine::LogCapture log;
+        DailyPuzzleMonthData::Init();
+        EXPECT_TRUE(log.Contains("DailyPuzzleLastMonth: 04/10/2027 00:00:00 is later than today"));
+    }
+    EXPECT_EQ(Stored("DailyPuzzleLastMonth"), "03/12/2026 00:00:00");
+    EXPECT_EQ(Window().back(), "2026-3");
+    EXPECT_EQ(DailyPuzzleMonthData::GetDailyPuzzleStarNum(true), 3 + 2);
+
+    // The months since then leave the window one by one, each rolled once, March 2026 included.
+    for (const DateTime& now : {DateTime(2027, 3, 2, 9, 0, 0), DateTime(2027, 4, 2, 9, 0, 0),
+             DateTime(2027, 4, 20, 9, 0, 0), DateTime(2027, 5, 3, 9, 0, 0)}) {
+        SetLocalNow(now);
+        DailyPuzzleMonthData::UpdateData();
+        EXPECT_EQ(DailyPuzzleMonthData::GetDailyPuzzleStarNum(true), 5) << "no star vanishes or counts twice";
+    }
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("DailyPuzzleDayStar_2026_03_12")) << "rolled when it left the window";
+    EXPECT_EQ(StoredInt("DailyPuzzleOutStar"), 5);
+    EXPECT_EQ(Window().front(), "2026-6");
+}
+
+TEST_F(Calendar, ARollFromAnAncientDateBuildsOnlyTheMonthsThatHoldData)
+{
+    PassMonth(2024, 5, 1); // 31 stars, fully passed
+    Pass(2025, 1, 5, 2);
+    engine::PlayerPrefs::SetString("DailyPuzzleMonthReward_2023_11", "1");
+    Pass(2026, 2, 14, 3); // stays in the window
+    engine::PlayerPrefs::SetString("DailyPuzzleLastMonth", "01/15/0002 00:00:00");
+    const uint64_t built = DailyPuzzleMonthData::BuiltMonthCount();
+    DailyPuzzleMonthData::Init(); // some 24,000 months after the stored date
+    EXPECT_LE(DailyPuzzleMonthData::BuiltMonthCount() - built, 12u + 3u) << "the window and the months with data";
+    EXPECT_EQ(StoredInt("DailyPuzzleOutStar"), 31 + 2);
+    EXPECT_EQ(StoredInt("DailyPuzzleOutPassMonth"), 1);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("DailyPuzzleDayPass_2024_05_31"));
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("DailyPuzzleDayStar_2025_01_05"));
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("DailyPuzzleMonthReward_2023_11"));
+    EXPECT_TRUE(engine::PlayerPrefs::HasKey("DailyPuzzleDayStar_2026_02_14"));
+    EXPECT_EQ(Window().front(), "2025-4");
+    EXPECT_EQ(DailyPuzzleMonthData::GetDailyPuzzleStarNum(true), 31 + 2 + 3);
+}
+
+TEST_F(Calendar, AClockJumpWhileRunningBuildsOnlyTheMonthsThatHoldData)
+{
+    DailyPuzzleMonthData::Init(); // the window April 2025 to March 2026
+    PassMonth(2025, 4, 1);        // 30 stars, fully passed
+    Pass(2026, 2, 14, 3);
+    DailyPuzzleMonthData::Init();
+    const uint64_t built = DailyPuzzleMonthData::BuiltMonthCount();
+
+    SetLocalNow(DateTime(9000, 6, 1, 12, 0, 0));
+    DailyPuzzleMonthData::UpdateData();
+    EXPECT_EQ(Window().front(), "8999-7");
+    EXPECT_EQ(Window().back(), "9000-6");
+    EXPECT_EQ(StoredInt("DailyPuzzleOutStar"), 33);
+    EXPECT_EQ(StoredInt("DailyPuzzleOutPassMonth"), 1);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("DailyPuzzleDayStar_2026_02_14"));
+
+    // And back: the window follows the clock, nothing more is rolled.
+    SetLocalNow(DateTime(2026, 3, 10, 12, 0, 0));
+    DailyPuzzleMonthData::UpdateData();
+    EXPECT_EQ(Window().front(), "2025-4");
+    EXPECT_EQ(Window().back(), "2026-3");
+    EXPECT_EQ(DailyPuzzleMonthData::GetDailyPuzzleStarNum(true), 33);
+    EXPECT_LE(DailyPuzzleMonthData::BuiltMonthCount() - built, 24u);
+}
+
+TEST_F(Calendar, RunningTotalsAtTheIntegerLimitStayThere)
+{
+    constexpr int kMax = std::numeric_limits<int32_t>::max();
+    PassMonth(2025, 4, 1);
+    PassMonth(2025, 5, 1); // stays in the window
+    DailyPuzzleMonthData::Init();
+    engine::PlayerPrefs::SetInt("DailyPuzzleOutStar", kMax - 10);
+    engine::PlayerPrefs::SetInt("DailyPuzzleOutPassMonth", kMax);
+    EXPECT_EQ(DailyPuzzleMonthData::GetPassMonthNum(true), kMax);
+    EXPECT_EQ(DailyPuzzleMonthData::GetDailyPuzzleStarNum(true), kMax);
+
+    SetLocalNow(DateTime(2026, 4, 2, 12, 0, 0)); // April 2025 leaves the window
+    DailyPuzzleMonthData::UpdateData();
+    EXPECT_EQ(StoredInt("DailyPuzzleOutStar"), kMax);
+    EXPECT_EQ(StoredInt("DailyPuzzleOutPassMonth"), kMax);
+    EXPECT_EQ(DailyPuzzleMonthData::GetPassMonthNum(true), kMax);
+}
+
+TEST_F(Calendar, AFinishedBoardBooksItsStarsOverACorruptStarCount)
+{
+    MakeStore();
+    engine::PlayerPrefs::SetInt("TaskIndex", 1); // the Star task
+    engine::PlayerPrefs::SetInt("TaskDate", 0);
+    m_Data->UpdateTask(TaskType::DailyPuzzle);
+    engine::PlayerPrefs::SetInt("DailyPuzzleDayStar_2026_03_09", std::numeric_limits<int32_t>::min());
+    DailyPuzzleDayData day(DateTime(2026, 3, 9));
+    day.SaveHistory(Board(0, 6000), false);
+    EXPECT_TRUE(day.IsPass());
+    EXPECT_EQ(day.StarNum(), 3);
+    EXPECT_EQ(StoredInt("DailyPuzzleDayStar_2026_03_09"), 3);
+    EXPECT_EQ(m_Data->GetTask(TaskType::Star)->progress, 3) << "a count below zero is no stars, not a huge gain";
 }
 
 TEST_F(Calendar, TheDayToOffer)

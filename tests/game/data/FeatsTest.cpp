@@ -168,6 +168,34 @@ TEST(FeatTiers, AStoredClaimIndexOutsideTheTiersReadsSafely)
     }
 }
 
+TEST(FeatProgress, StopsAtTheIntegerLimits)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* name;
+        FeatType type;
+        int progress;
+        int step; // +1 UpdateFeat, 0 UpdateMahjongFeat(false), -1 UpdateMahjongFeat(true)
+        int expected;
+    };
+    const Case cases[] = {
+        {"a level feat at the top", FeatType::RelaxLevel, kMax, 1, kMax},
+        {"a tile feat at the top", FeatType::Theme128, kMax, 0, kMax},
+        {"an undo at the bottom", FeatType::Theme128, kMin, -1, kMin},
+        {"an undo above the bottom", FeatType::Theme128, kMin + 1, -1, kMin},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MahFeat feat(c.type, MahFeat::LimitsOf(c.type), c.progress);
+        if (c.step > 0)
+            feat.UpdateFeat();
+        else
+            feat.UpdateMahjongFeat(c.step < 0);
+        EXPECT_EQ(feat.progress, c.expected);
+    }
+}
+
 TEST_F(Feats, DescriptionsOfEachKind)
 {
     MakeStore();

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <map>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using datatest::DataFixture;
@@ -128,6 +133,41 @@ TEST_F(StarStore, TotalCountsTheModesAndTheCalendarWithRolledOutMonths)
     engine::PlayerPrefs::SetInt("DailyPuzzleOutStar", 5);
     game::DailyPuzzleMonthData::Reset();
     EXPECT_EQ(DataManager::GetAllStarCount(), 3 + 3 + 2 + 1 + 2 + 5);
+}
+
+TEST_F(StarStore, SumsOfLargeStoredValuesStopAtTheIntegerLimit)
+{
+    constexpr int kMax = std::numeric_limits<int32_t>::max();
+    struct Case {
+        const char* name;
+        const char* relax;
+        const char* combo;
+        std::vector<std::pair<const char*, int>> days; // stars of days of March 2026
+        int outStar;
+        int total;
+    };
+    const Case cases[] = {
+        {"within one record", "0-2147483647|1-3", "", {}, 0, kMax},
+        {"the records together", "0-2147483647", "0-3", {}, 0, kMax},
+        {"within one month", "", "", {{"2026_03_01", kMax}, {"2026_03_02", kMax}}, 0, kMax},
+        {"the calendar with the rolled-out stars", "", "", {{"2026_03_01", 2}}, kMax, kMax},
+        {"the records with the calendar", "0-2147483647", "", {{"2026_03_01", 2}}, 5, kMax},
+        {"below the limit, exact", "0-2147483640", "0-3", {{"2026_03_01", 2}}, 2, kMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::PlayerPrefs::DeleteAll();
+        game::DailyPuzzleMonthData::Reset();
+        engine::PlayerPrefs::SetString("LevelStarList", c.relax);
+        engine::PlayerPrefs::SetString("LevelStarListCombo", c.combo);
+        for (const auto& [day, stars] : c.days)
+            engine::PlayerPrefs::SetInt(std::string("DailyPuzzleDayStar_") + day, stars);
+        engine::PlayerPrefs::SetInt("DailyPuzzleOutStar", c.outStar);
+        EXPECT_EQ(DataManager::GetAllStarCount(), c.total);
+    }
+
+    engine::PlayerPrefs::SetString("LevelStarListHero", "0-2147483647|49-1|50-2");
+    EXPECT_EQ(DataManager::GetChapterStarDict(GameMode::Hero), (std::map<int, int>{{0, kMax}, {1, 2}}));
 }
 
 TEST_F(StarStore, AMalformedEntryIsLoggedAndLeftOut)

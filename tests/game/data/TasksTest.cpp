@@ -107,6 +107,8 @@ TEST_F(Tasks, ARegenerationCounterAtTheIntegerEndWrapsAround)
 
 TEST(TaskProgress, Rules)
 {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
     struct Case {
         const char* name;
         MahTask task;
@@ -130,6 +132,8 @@ TEST(TaskProgress, Rules)
         {"an undo of a complete task", MahTask(TaskType::MatchTileA, 10, 17), 10, 17, true, 10},
         {"other tasks count one whatever the value", MahTask(TaskType::Relax, 5), 1, 7, false, 2},
         {"a complete task stays", MahTask(TaskType::Combo, 10), 10, 1, false, 10},
+        {"stars near the integer limit", MahTask(TaskType::Star, kMax), kMax - 1, kMax, false, kMax},
+        {"an undo at the lowest count", MahTask(TaskType::MatchTileA, 10, 17), kMin, 17, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
