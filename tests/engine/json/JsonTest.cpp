@@ -181,7 +181,7 @@ TEST(Json, MalformedTextGivesAMessageNotACrash)
     EXPECT_NE(error.find("expected ':'"), std::string::npos) << error;
     EXPECT_NE(engine::ParseJson("[1,\n2,\n]").error.find("at byte 8 (line 3, column 1): "), std::string::npos);
     EXPECT_NE(engine::ParseJson("[1e999]").error.find(": number overflow parsing '1e999'"), std::string::npos);
-    for (const std::string text : {std::string("123\0", 4), std::string("[1,\0 2]", 7)}) {
+    for (const std::string& text : {std::string("123\0", 4), std::string("[1,\0 2]", 7)}) {
         const std::string nul = engine::ParseJson(text).error;
         EXPECT_NE(nul.find("NUL"), std::string::npos) << nul;
     }

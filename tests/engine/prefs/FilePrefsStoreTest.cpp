@@ -282,13 +282,18 @@ TEST(FilePrefsStore, WriteCutShortLeavesNoHalfFile)
     EXPECT_EQ(FilePrefsStore(path).GetString("long", "").size(), 4096u);
 }
 
+// A store path whose folder would have to be inside a regular file, "data"; removing that file lets saves work.
+std::filesystem::path PathInsideAFile(const TempFolder& folder)
+{
+    WriteFile(folder / "data", "a file where the data folder should be");
+    return folder / "data" / "prefs.json";
+}
+
 TEST(FilePrefsStore, FolderThatCannotBeMadeKeepsTheChanges)
 {
     TempFolder folder;
-    // The store's folder would have to be inside a regular file.
     const auto notAFolder = folder / "data";
-    WriteFile(notAFolder, "a file");
-    const auto path = notAFolder / "prefs.json";
+    const auto path = PathInsideAFile(folder);
 
     LogCapture log;
     FilePrefsStore store(path);
@@ -706,8 +711,7 @@ TEST(FilePrefsStore, FailingSaveIsLoggedOnceUntilItWorksAgainOrTheReasonChanges)
 {
     TempFolder folder;
     const auto notAFolder = folder / "data";
-    WriteFile(notAFolder, "a file where the data folder should be");
-    const auto path = notAFolder / "prefs.json";
+    const auto path = PathInsideAFile(folder);
 
     LogCapture log;
     FilePrefsStore store(path);
