@@ -27,6 +27,10 @@ public:
     // The remembered track; empty until one is asked for.
     const std::string& CurrentBackgroundName() const { return m_CurSelectBackgroundName; }
 
+    // Points the data store's music hooks (the settings module's music switch) at this module. The start-up code
+    // calls it once.
+    static void ConnectDataHooks();
+
 private:
     std::string m_CurSelectBackgroundName;
 };
