@@ -74,7 +74,11 @@ protected:
         return out;
     }
     engine::AudioSource* Music() const { return m_Manager->BackgroundSource(); }
-    size_t Voices() { return dynamic_cast<engine::SilentAudioBackend&>(engine::Engine::Get<engine::AudioSystem>().Backend()).Voices().size(); }
+    static size_t Voices()
+    {
+        auto& backend = dynamic_cast<engine::SilentAudioBackend&>(engine::Engine::Get<engine::AudioSystem>().Backend());
+        return backend.Voices().size();
+    }
 
     engine::LogCapture m_Quiet;
     game::DataManager* m_Data = nullptr;
