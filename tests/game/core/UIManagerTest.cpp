@@ -296,6 +296,9 @@ TEST_F(PanelTest, ClosingByPanelFindsItsPathAndIgnoresStrangers)
     m_Manager->CloseUI(dialog);
     EXPECT_EQ(m_Manager->GetLastOpenUI(), other);
     EXPECT_TRUE(m_Manager->IsOpenDailogOrPanel());
+    m_Manager->ShowUI(kToast, true, UIParams{});
+    m_Manager->CloseUI(other);
+    EXPECT_FALSE(m_Manager->IsOpenDailogOrPanel()) << "a message alone does not count";
 }
 
 TEST_F(PanelTest, CallbacksReachANewPanelAndLeaveTheFitAlone)
