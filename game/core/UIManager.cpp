@@ -75,7 +75,8 @@ UIBase* UIManager::ShowUIAndResiterCallback(const std::string& PanelPath, const 
     return Open(PanelPath, Style::WithCallbacks, false, Parm, &Callbacks);
 }
 
-UIBase* UIManager::Open(const std::string& path, Style style, bool isAdapt, const std::optional<UIParams>& Parm,
+// The path is a copy: a caller may pass a panel's own PanelPath, and that panel may be replaced here.
+UIBase* UIManager::Open(std::string path, Style style, bool isAdapt, const std::optional<UIParams>& Parm,
                         const UICallbacks* callbacks)
 {
     // Checked before anything changes, so a bad path leaves an open Message of that path, the registry and the

@@ -72,7 +72,7 @@ protected:
 private:
     enum class Style { Animated, WithoutAnim, WithCallbacks };
 
-    UIBase* Open(const std::string& path, Style style, bool isAdapt, const std::optional<UIParams>& Parm,
+    UIBase* Open(std::string path, Style style, bool isAdapt, const std::optional<UIParams>& Parm,
                  const UICallbacks* callbacks);
     UIBase* Registered(const std::string& path) const;
     void RaiseCloseAllIfEmpty();

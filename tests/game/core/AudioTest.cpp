@@ -7,12 +7,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/EventInfo.h"
+#include "game/core/GameSetup.h"
 #include "game/data/DataHooks.h"
 #include "game/data/DataManager.h"
 #include "game/data/SettingModule.h"
@@ -55,11 +57,14 @@ protected:
         engine::PlayerPrefs::SetStore(nullptr);
     }
 
+public:
     // Ten seconds of silence at 100 Hz.
     static engine::AudioClipPtr Clip(const std::string& name)
     {
         return std::make_shared<engine::AudioClip>(name, std::vector<int16_t>(1000, 0), 100, 1);
     }
+
+protected:
 
     static std::string Playing(const engine::AudioSource* source)
     {
@@ -275,6 +280,36 @@ TEST_F(AudioTest, ClickAudioPlaysItsSoundWhenTapped)
         engine::Object::Destroy(image->GetObject());
         Step();
     }
+}
+
+TEST(AudioStartUp, TheFirstSceneMakesTheManagerAndTheMusicSwitchReachesIt)
+{
+    engine::PlayerPrefs::SetStore(std::make_shared<engine::MemoryPrefsStore>());
+    game::DataHooks::Reset();
+    {
+        engine::LogCapture quiet;
+        engine::Engine engine;
+        auto* data = engine::Object::Create("DataManager")->AddComponent<game::DataManager>();
+        data->AudioDic["bg_music_culture"] = AudioTest::Clip("bg_music_culture");
+        game::RegisterGame();
+        engine::SceneManager::LoadScene("Load");
+        engine.Step(0.02f);
+        ASSERT_TRUE(AudioManager::Instance);
+        EXPECT_TRUE(AudioManager::Instance->GetObject()->IsPersistent());
+
+        AudioModule::Instance().PlayBackgroundMusic("bg_music_culture");
+        engine.Step(0.02f);
+        engine::AudioSource* music = AudioManager::Instance->BackgroundSource();
+        EXPECT_TRUE(music->IsPlaying());
+        SettingModule::Instance().SetAudioMusicState(false);
+        EXPECT_TRUE(music->IsPaused());
+        SettingModule::Instance().SetAudioMusicState(true);
+        EXPECT_TRUE(music->IsPlaying());
+    }
+    game::DataHooks::Reset();
+    AudioModule::Instance().Destroy();
+    SettingModule::Instance().Destroy();
+    engine::PlayerPrefs::SetStore(nullptr);
 }
 
 } // namespace
