@@ -311,6 +311,9 @@ void CircularScrollRect::TweenMoveToPos(int index, float delayTime)
     if (!m_isInited)
         return;
     const Vector2 target = CulContentPosition(index);
+    // A glide time that never runs out would keep the scroll view off for ever: such a glide jumps.
+    if (!std::isfinite(delayTime))
+        delayTime = 0;
     StopRoutine(m_Coroutine);
     m_Coroutine = StartRoutine(Glide(target, delayTime));
 }

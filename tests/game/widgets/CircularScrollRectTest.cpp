@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -220,6 +221,15 @@ TEST_F(CircularListTest, GlideReachesItsTargetWithTheScrollViewOffMeanwhile)
     EXPECT_TRUE(m_Scroll->Enabled());
     EXPECT_FLOAT_EQ(m_Content->AnchoredPosition().y, 19 * 220);
     EXPECT_EQ(ShownCells().front(), "18");
+
+    // A glide time that never runs out jumps instead of keeping the scroll view off.
+    for (float never : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        list->TweenMoveToPos(2, never);
+        Step();
+        EXPECT_TRUE(m_Scroll->Enabled());
+        EXPECT_FLOAT_EQ(m_Content->AnchoredPosition().y, 220);
+        list->ShowList(40, 20);
+    }
 
     // A glide cut short by hiding the list gives the scroll view back.
     list->TweenMoveToPos(0, 1);
