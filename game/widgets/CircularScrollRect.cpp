@@ -314,15 +314,13 @@ void CircularScrollRect::TweenMoveToPos(int index, float delayTime)
     // A glide time that never runs out would keep the scroll view off for ever: such a glide jumps.
     if (!std::isfinite(delayTime))
         delayTime = 0;
-    StopRoutine(m_Coroutine);
+    m_Glide.Stop(*this, m_Coroutine);
     m_Coroutine = StartRoutine(Glide(target, delayTime));
 }
 
 engine::Routine CircularScrollRect::Glide(Vector2 target, float delayTime)
 {
-    m_Gliding = true;
-    if (m_ScrollRect)
-        m_ScrollRect->SetEnabled(false);
+    m_Glide.Begin(m_ScrollRect.Get());
     float elapsed = 0;
     while (true) {
         co_await engine::WaitForEndOfFrame{};
@@ -339,20 +337,9 @@ engine::Routine CircularScrollRect::Glide(Vector2 target, float delayTime)
                                                    std::min(elapsed / delayTime, 1.0f)));
         UpdateCheck();
     }
-    m_Gliding = false;
-    if (m_ScrollRect)
-        m_ScrollRect->SetEnabled(true);
+    m_Glide.End();
 }
 
-void CircularScrollRect::OnDisable()
-{
-    // A glide cut short by deactivation must not leave the scroll view switched off.
-    if (m_Gliding) {
-        StopRoutine(m_Coroutine);
-        m_Gliding = false;
-        if (m_ScrollRect)
-            m_ScrollRect->SetEnabled(true);
-    }
-}
+void CircularScrollRect::OnDisable() { m_Glide.Stop(*this, m_Coroutine); }
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "game/widgets/ScrollGlide.h"
 
 #include <functional>
 #include <vector>
@@ -117,7 +118,7 @@ private:
     engine::Routine Glide(engine::Vector2 target, float delayTime);
     engine::Ref<engine::Object> m_CellTemplate;
     int m_ValueListener = 0;
-    bool m_Gliding = false;
+    ScrollGlide m_Glide;
 };
 
 // Moves a rect's pivot and anchors to the top-left corner, keeping its size (anchors already there within 0.00001

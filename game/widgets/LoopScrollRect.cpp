@@ -221,7 +221,7 @@ void LoopScrollRect::Recycle()
 
 void LoopScrollRect::Update()
 {
-    if (IsData && !IsMoveToAning)
+    if (IsData && !m_Glide.Running())
         Recycle();
 }
 
@@ -230,11 +230,8 @@ void LoopScrollRect::MoveToItemByIndex(int index, float delay)
     if (DataCount <= 0)
         return;
     index = std::clamp(index, 0, DataCount - 1);
-    StopRoutine(m_Coroutine);
+    m_Glide.Stop(*this, m_Coroutine);
     if (!(delay > 0) || !std::isfinite(delay)) {
-        if (IsMoveToAning && ScrollRect)
-            ScrollRect->SetEnabled(true);
-        IsMoveToAning = false;
         RefreshItemByIndex(index);
         return;
     }
@@ -243,9 +240,7 @@ void LoopScrollRect::MoveToItemByIndex(int index, float delay)
 
 engine::Routine LoopScrollRect::MoveTo(float target, float delay)
 {
-    IsMoveToAning = true;
-    if (ScrollRect)
-        ScrollRect->SetEnabled(false);
+    m_Glide.Begin(ScrollRect.Get());
     RectTransform* content = Content();
     const float start = content ? content->AnchoredPosition().y : 0;
     float elapsed = 0;
@@ -259,20 +254,9 @@ engine::Routine LoopScrollRect::MoveTo(float target, float delay)
         content->SetAnchoredPosition({content->AnchoredPosition().x, y});
         Recycle();
     }
-    IsMoveToAning = false;
-    if (ScrollRect)
-        ScrollRect->SetEnabled(true);
+    m_Glide.End();
 }
 
-void LoopScrollRect::OnDisable()
-{
-    // A move cut short by deactivation must not leave the scroll view off.
-    if (IsMoveToAning) {
-        StopRoutine(m_Coroutine);
-        IsMoveToAning = false;
-        if (ScrollRect)
-            ScrollRect->SetEnabled(true);
-    }
-}
+void LoopScrollRect::OnDisable() { m_Glide.Stop(*this, m_Coroutine); }
 
 } // namespace game

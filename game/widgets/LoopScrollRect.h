@@ -3,6 +3,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/widgets/ScrollGlide.h"
 
 #include <deque>
 #include <vector>
@@ -50,7 +51,7 @@ public:
     int GetStartIndex() const { return StartIndex; }
     int GetLastIndex() const { return LastIndex; }
     float GetTotalHeight() const { return TotalHeight; }
-    bool IsMoving() const { return IsMoveToAning; }
+    bool IsMoving() const { return m_Glide.Running(); }
 
     engine::TemplateBuilder ItemCell;
     engine::Ref<engine::ScrollRect> ScrollRect;
@@ -91,7 +92,8 @@ private:
     bool IsData = false;
     int StartIndex = 0;
     int LastIndex = 0;
-    bool IsMoveToAning = false;
+    // The move in progress, if any.
+    ScrollGlide m_Glide;
     engine::RoutineHandle m_Coroutine;
     engine::RoutineHandle m_Follow;
 };

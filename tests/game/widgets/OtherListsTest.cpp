@@ -294,9 +294,19 @@ TEST_F(LoopListTest, AMoveGlidesLinearlyWithTheScrollViewOff)
     EXPECT_FLOAT_EQ(m_Content->AnchoredPosition().y, 1000);
     EXPECT_EQ(Rows(), (std::vector<int>{10, 11, 12, 13, 14}));
 
+    m_Loop->MoveToItemByIndex(30, 1);
+    Step(2);
     m_Loop->MoveToItemByIndex(0, 0);
+    EXPECT_TRUE(m_Scroll->Enabled()) << "a jump ends the move in progress";
     EXPECT_FLOAT_EQ(m_Content->AnchoredPosition().y, 0);
     EXPECT_EQ(Rows().front(), 0);
+
+    m_Loop->MoveToItemByIndex(30, 1);
+    Step(2);
+    m_Loop->GetObject()->SetActive(false);
+    m_Loop->GetObject()->SetActive(true);
+    EXPECT_TRUE(m_Scroll->Enabled()) << "hiding the list ends the move";
+    EXPECT_FALSE(m_Loop->IsMoving());
 }
 
 } // namespace
