@@ -88,7 +88,10 @@ void CircularScrollRect::OnInit()
     PinToTopLeft(content);
 
     m_ScrollRect->OnValueChanged().RemoveAllListeners();
-    m_ValueListener = m_ScrollRect->OnValueChanged().AddListener([this](Vector2 v) { ScrollRectListener(v); });
+    m_ScrollRect->OnValueChanged().AddListener([self = engine::Ref<CircularScrollRect>(this)](Vector2 v) {
+        if (CircularScrollRect* me = self.Get())
+            me->ScrollRectListener(v);
+    });
     m_isInited = true;
 }
 

@@ -103,8 +103,10 @@ protected:
     float m_CellObjectHeight = 0;
     // The content; its rect is ContentRect(), the list's own rect (the visible area) that of its object.
     engine::Ref<engine::Object> m_Content;
+    // OnInit has run.
     bool m_isInited = false;
     std::vector<CellInfo> m_CellInfos;
+    // A list has been shown once.
     bool m_IsInited = false;
     engine::Ref<engine::ScrollRect> m_ScrollRect;
     int m_MaxCount = -1;
@@ -117,7 +119,6 @@ protected:
 private:
     engine::Routine Glide(engine::Vector2 target, float delayTime);
     engine::Ref<engine::Object> m_CellTemplate;
-    int m_ValueListener = 0;
     ScrollGlide m_Glide;
 };
 

@@ -18,7 +18,10 @@ void InputFieldNoEmoji::Start()
 {
     m_Input = GetComponent<engine::InputField>();
     if (engine::InputField* input = m_Input.Get())
-        input->OnValueChanged().AddListener([this](const std::string& value) { OnInputChange(value); });
+        input->OnValueChanged().AddListener([self = engine::Ref<InputFieldNoEmoji>(this)](const std::string& value) {
+            if (InputFieldNoEmoji* me = self.Get())
+                me->OnInputChange(value);
+        });
     else
         engine::Log::Warning("InputFieldNoEmoji on {}: no input field", GetObject()->Name());
 }

@@ -12,8 +12,12 @@ void SwitchButton::Awake() { m_Btn = GetComponent<engine::Button>(); }
 
 void SwitchButton::Start()
 {
+    // The button may outlive this component, so its listener holds a handle.
     if (engine::Button* button = m_Btn.Get())
-        m_ClickListener = button->OnClick().AddListener([this] { SwitchState(); });
+        button->OnClick().AddListener([self = engine::Ref<SwitchButton>(this)] {
+            if (SwitchButton* me = self.Get())
+                me->SwitchState();
+        });
     else
         engine::Log::Warning("SwitchButton on {}: no button to tap", GetObject()->Name());
     UpdateState();

@@ -44,9 +44,6 @@ protected:
     void Start() override;
     // Flip, callback, sprites and sound: the switch without any animation.
     void Flip();
-
-private:
-    int m_ClickListener = 0;
 };
 
 } // namespace game

@@ -194,6 +194,16 @@ TEST_F(CircularListTest, NothingHappensForAnEmptyListOrACellOutsideIt)
     EXPECT_EQ(m_Filled, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
+TEST_F(CircularListTest, AScrollViewThatOutlivesItsListScrollsOnAlone)
+{
+    CircularScrollRect* list = Vertical();
+    list->ShowList(40, 0);
+    engine::Object::Destroy(list);
+    Step();
+    ScrollTo({0, 3000});
+    EXPECT_FLOAT_EQ(m_Content->AnchoredPosition().y, 3000);
+}
+
 TEST_F(CircularListTest, AListThatCannotStartLogsAndStaysEmpty)
 {
     engine::LogCapture log;

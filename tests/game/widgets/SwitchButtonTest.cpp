@@ -77,6 +77,18 @@ TEST_F(SwitchTest, ASwitchWithoutCallbackOnlyChangesItsLook)
     EXPECT_EQ(button->m_Image->GetSprite(), m_On);
 }
 
+TEST_F(SwitchTest, AButtonThatOutlivesItsSwitchTapsIntoNothing)
+{
+    auto* button = MakeSwitch<game::SwitchButton>();
+    button->AddListener(false, [this](bool on) { m_Heard.push_back(on); });
+    Step();
+    engine::Button* tapped = button->m_Btn.Get();
+    engine::Object::Destroy(button);
+    Step();
+    tapped->Press();
+    EXPECT_TRUE(m_Heard.empty());
+}
+
 class SlidingSwitchTest : public SwitchTest {
 protected:
     SlidingSwitchTest()
