@@ -4,8 +4,17 @@
 #include "tests/engine/ui/UITestScene.h"
 
 #include "engine/assets/Sprite.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/MemoryPrefsStore.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/core/AudioManager.h"
+#include "game/core/AudioModule.h"
+#include "game/data/DataManager.h"
+#include "game/data/SettingModule.h"
 
 #include <memory>
 #include <vector>
@@ -87,6 +96,50 @@ TEST_F(SwitchTest, AButtonThatOutlivesItsSwitchTapsIntoNothing)
     Step();
     tapped->Press();
     EXPECT_TRUE(m_Heard.empty());
+}
+
+// With the game's audio in place (a data store holding a "click" clip, the audio manager), a tap is heard.
+class SwitchSoundTest : public SwitchTest {
+protected:
+    SwitchSoundTest()
+    {
+        engine::PlayerPrefs::SetStore(std::make_shared<engine::MemoryPrefsStore>());
+        auto* data = engine::Object::Create("DataManager")->AddComponent<game::DataManager>();
+        data->AudioDic["click"] = std::make_shared<engine::AudioClip>("click", std::vector<int16_t>(1000, 0), 100, 1);
+        m_Manager = game::AudioManager::Create();
+        Step();
+    }
+    ~SwitchSoundTest() override
+    {
+        if (game::AudioModule::CheckInstance())
+            game::AudioModule::Instance().Destroy();
+        if (game::SettingModule::CheckInstance())
+            game::SettingModule::Instance().Destroy();
+        engine::PlayerPrefs::SetStore(nullptr);
+    }
+    int Clicks() const
+    {
+        int clicks = 0;
+        for (int i = 0; i < game::AudioManager::EffectSourceCount; ++i) {
+            const engine::AudioSource* source = m_Manager->EffectSource(i);
+            clicks += source && source->IsPlaying() && source->Clip() && source->Clip()->Name() == "click";
+        }
+        return clicks;
+    }
+    engine::LogCapture m_Quiet;
+    game::AudioManager* m_Manager;
+};
+
+TEST_F(SwitchSoundTest, ATapPlaysClickButSettingTheStateDoesNot)
+{
+    game::SettingModule::Instance().SetAudioEffectState(true);
+    auto* button = MakeSwitch<game::SwitchButton>();
+    button->AddListener(true, nullptr);
+    Step();
+    EXPECT_EQ(Clicks(), 0);
+    button->m_Btn->Press();
+    Step();
+    EXPECT_EQ(Clicks(), 1);
 }
 
 class SlidingSwitchTest : public SwitchTest {
