@@ -1,5 +1,7 @@
 #include "platform/FakeAnalyticsService.h"
 
+#include <stdexcept>
+
 namespace platform {
 
 void FakeAnalyticsService::CheckAndFixDependencies(std::function<void(DependencyStatus)> answer)
@@ -31,6 +33,8 @@ void FakeAnalyticsService::LogEvent(const std::string& name, const std::vector<A
 {
     std::lock_guard lock(m_Mutex);
     m_Events.push_back({name, parameters});
+    if (!m_ThrowOn.empty() && name == m_ThrowOn)
+        throw std::runtime_error("analytics vendor refused " + name);
 }
 
 std::string FakeAnalyticsService::AppId() const
@@ -66,6 +70,18 @@ int FakeAnalyticsService::DependencyChecks() const
 {
     std::lock_guard lock(m_Mutex);
     return m_Checks;
+}
+
+void FakeAnalyticsService::ThrowOnEvent(std::string name)
+{
+    std::lock_guard lock(m_Mutex);
+    m_ThrowOn = std::move(name);
+}
+
+void FakeAnalyticsService::Restart()
+{
+    std::lock_guard lock(m_Mutex);
+    m_Pending.clear();
 }
 
 void FakeAnalyticsService::SetAppId(std::string appId)

@@ -30,6 +30,10 @@ public:
     int PendingDependencyChecks() const;
     int DependencyChecks() const;
     void SetAppId(std::string appId);
+    // LogEvent of that name throws std::runtime_error after recording the call, as a vendor fault would.
+    void ThrowOnEvent(std::string name);
+    // Drops the waiting dependency checks, as a new process of the app would find the SDK; records stay.
+    void Restart();
 
     std::vector<Event> Events() const;
     // The names of the recorded events, in order.
@@ -48,6 +52,7 @@ private:
     std::vector<std::pair<std::string, std::string>> m_Properties;
     std::vector<std::optional<std::string>> m_UserIds;
     std::optional<bool> m_Collection;
+    std::string m_ThrowOn;
 };
 
 } // namespace platform

@@ -5,6 +5,9 @@
 #include "engine/core/MainThread.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "sdk/core/AnalyticsHooks.h"
+#include "sdk/core/AnalyticsManager.h"
+#include "sdk/core/FirebaseMessage.h"
 #include "sdk/core/LumaEventHandler.h"
 #include "sdk/core/SdkHooks.h"
 #include "sdk/core/StatusManager.h"
@@ -20,6 +23,9 @@ void ResetSdkStatics()
     Lumafen::SdkHooks::Reset();
     Lumafen::LumaEventHandler::ResetProcessState();
     Lumafen::StatusManager::ResetProcessState();
+    Lumafen::AnalyticsHooks::Reset();
+    Lumafen::AnalyticsManager::ResetProcessState();
+    Lumafen::FirebaseMessage::ResetProcessState();
 }
 
 void SetLocalNow(const engine::DateTime& local, int offsetHours)
