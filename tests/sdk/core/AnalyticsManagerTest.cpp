@@ -224,12 +224,13 @@ TEST_F(AnalyticsManagerTest, ABackEndThatThrowsDuringTheReplayLosesOnlyThatEvent
 TEST_F(AnalyticsManagerTest, TheCacheKeepsOnlyTheNewestItems)
 {
     const size_t extra = 5;
+    engine::LogCapture log;
     for (size_t i = 0; i < AnalyticsManager::kMaxCachedItems + extra; ++i)
         AnalyticsManager::SendEvent("e" + std::to_string(i));
-    engine::LogCapture log;
     AnalyticsManager::SendEvent("last");
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
-    EXPECT_THAT(log.Texts(engine::LogLevel::Warning)[0], HasSubstr(R"({"eventName":"e5","parameters":{}})"));
+    AnalyticsManager::UserProperty("p", "v");
+    ASSERT_EQ(log.Count(engine::LogLevel::Warning), 1u) << "one line, when the cap is first reached";
+    EXPECT_THAT(log.Texts(engine::LogLevel::Warning)[0], HasSubstr(R"(first {"eventName":"e0","parameters":{}})"));
 
     RestartProcess();
     StartAnalytics();
