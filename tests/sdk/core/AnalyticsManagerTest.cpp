@@ -28,9 +28,15 @@ class AnalyticsManagerTest : public AnalyticsProcess {};
 
 TEST_F(AnalyticsManagerTest, EventsAndPropertiesBeforeStartAreStoredThenSentInOrder)
 {
-    AnalyticsManager::SendEvent("first", ParamMap{{"level", int32_t{3}}});
-    AnalyticsManager::UserProperty("tier", "gold");
-    AnalyticsManager::SendEvent("second");
+    {
+        engine::LogCapture log;
+        AnalyticsManager::SendEvent("first", ParamMap{{"level", int32_t{3}}});
+        AnalyticsManager::UserProperty("tier", "gold");
+        AnalyticsManager::SendEvent("second");
+        EXPECT_THAT(log.Texts(engine::LogLevel::Info),
+                    ElementsAre("[LMLog] CacheEvent first ", "[LMLog] CacheUserProperty tier: gold ",
+                                "[LMLog] CacheEvent second "));
+    }
     EXPECT_EQ(PlayerPrefs::GetString(kEventKey),
               R"([{"eventName":"first","parameters":{"level":3}},{"eventName":"second","parameters":{}}])");
     EXPECT_EQ(PlayerPrefs::GetString(kPropertyKey), R"([{"propertyName":"tier","propertyValue":"gold"}])");
