@@ -177,18 +177,15 @@ void FirebaseRemoteConfig::FetchDataAsync()
 void FirebaseRemoteConfig::FetchStep()
 {
     Log("Fetching data...");
-    RemoteConfigService::Current()->FetchAsync(0, [](platform::FetchTaskStatus task) {
-        OnFetchEnded(static_cast<int>(task));
-    });
+    RemoteConfigService::Current()->FetchAsync(0, OnFetchEnded);
 }
 
-void FirebaseRemoteConfig::OnFetchEnded(int taskStatus)
+void FirebaseRemoteConfig::OnFetchEnded(platform::FetchTaskStatus task)
 {
     using platform::FetchFailureReason;
     using platform::FetchTaskStatus;
     using platform::LastFetchStatus;
 
-    const auto task = static_cast<FetchTaskStatus>(taskStatus);
     Log(task == FetchTaskStatus::Canceled  ? "Fetch canceled."
         : task == FetchTaskStatus::Faulted ? "Fetch encountered an error."
                                            : "Fetch completed successfully!");

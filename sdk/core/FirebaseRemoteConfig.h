@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/RemoteConfigService.h"
 #include "sdk/core/ParamValue.h"
 
 #include <cstdint>
@@ -94,7 +95,7 @@ public:
 
 private:
     static void FetchStep();
-    static void OnFetchEnded(int taskStatus);
+    static void OnFetchEnded(platform::FetchTaskStatus task);
     static void OnActivated();
     static void LogAllValues(std::string_view prefix);
 };
