@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "platform/FakeRemoteConfigService.h"
+#include "platform/LocalRemoteConfigService.h"
 #include "sdk/core/FirebaseRemoteConfig.h"
 #include "sdk/core/LumaEventHandler.h"
 #include "sdk/core/LumaLogger.h"
@@ -9,8 +10,11 @@
 #include "tests/sdk/support/SdkProcess.h"
 
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -302,6 +306,26 @@ TEST_F(FirebaseRemoteConfigTest, ValuesActivatedInAnEarlierProcessAnswerBeforeTh
     EXPECT_EQ(FirebaseRemoteConfig::RewardedAdCsConfig(), 1);
     FirebaseRemoteConfig::Initialization();
     EXPECT_EQ(m_Events, (std::vector<std::string>{"rules ran, cs_config 1"}));
+}
+
+TEST_F(FirebaseRemoteConfigTest, OnTheDesktopTheEditableFileIsTheServer)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("mahjong-remote-sdk-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / platform::LocalRemoteConfigService::kValuesFile) << R"({"rewarded_ad_cs_config": 1})";
+    platform::RemoteConfigService::SetCurrent(std::make_shared<platform::LocalRemoteConfigService>(folder));
+    FirebaseRemoteConfig::Initialization();
+    StepFrames(5);
+    EXPECT_EQ(m_Events, (std::vector<std::string>{"rules ran, cs_config 3", "initialized", "fetched", "rules told"}));
+    EXPECT_EQ(FirebaseRemoteConfig::RewardedAdCsConfig(), 1);
+
+    // The next process reads last time's values before anything is fetched.
+    NewProcess();
+    platform::RemoteConfigService::SetCurrent(std::make_shared<platform::LocalRemoteConfigService>(folder));
+    EXPECT_EQ(FirebaseRemoteConfig::RewardedAdCsConfig(), 1);
+    EXPECT_EQ(FirebaseRemoteConfig::GetLongValue("mahjong_ad_start_level", 0), 4);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
 }
 
 } // namespace
