@@ -137,6 +137,8 @@ bool FacebookPlatform::Initialized() const
 
 void FacebookPlatform::Init(std::function<void()> onInitializeComplete)
 {
+    if (m_Social)
+        return;
     this->onInitializeComplete = std::move(onInitializeComplete);
     m_Social = platform::SocialService::Current();
     if (m_Social->IsInitialized()) {

@@ -155,6 +155,14 @@ TEST_F(AnalyticsManagerTest, ASecondStartDoesNothing)
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(second, 0);
     EXPECT_EQ(PlayerPrefs::GetInt("AppOpenCount"), 1);
+
+    AnalyticsManager::FB()->Init([&] { ++second; });
+    AnalyticsManager::GetAnalyticsPlatform<Lumafen::FirebasePlatform>()->Init([&] { ++second; });
+    EXPECT_EQ(social->InitCalls(), 1);
+    EXPECT_EQ(social->Activations(), 1);
+    EXPECT_EQ(analytics->DependencyChecks(), 1);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(AnalyticsManager::Platforms().size(), 2u);
 }
 
 TEST_F(AnalyticsManagerTest, BackEndsReceiveEventsInTheOrderTheyJoined)
@@ -191,6 +199,21 @@ TEST_F(AnalyticsManagerTest, AStoredCacheThatDoesNotParseIsDroppedAndTheStartGoe
     EXPECT_FALSE(PlayerPrefs::HasKey(kPropertyKey));
     EXPECT_TRUE(log.Contains("Analytics cache lumafen_event_cache_key is not a JSON list"));
     EXPECT_TRUE(log.Contains("Analytics cache lumafen_property_cache_key is not a JSON list"));
+}
+
+TEST_F(AnalyticsManagerTest, CachedItemsOfTheWrongShapeAreSkipped)
+{
+    PlayerPrefs::SetString(kEventKey, R"([{"eventName":"ok","parameters":{"a":1,"n":{"x":2}}},7,{"parameters":{}},)"
+                                      R"({"eventName":"no map","parameters":[1]}])");
+    PlayerPrefs::SetString(kPropertyKey, R"([1,{"propertyName":"p","propertyValue":"v"}])");
+    engine::LogCapture log;
+    StartAnalytics();
+    EXPECT_EQ(completions, 1);
+    EXPECT_THAT(analytics->EventNames(), ElementsAre("ok", "no map"));
+    EXPECT_THAT(OwnParameters("ok"), ElementsAre(IntParam("a", 1), TextParam("n", R"({"x":2})")));
+    EXPECT_TRUE(OwnParameters("no map").empty());
+    EXPECT_EQ(analytics->UserProperties().size(), 1u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2u);
 }
 
 TEST_F(AnalyticsManagerTest, CachingOverAStoredCacheThatDoesNotParseStartsAFreshOne)
