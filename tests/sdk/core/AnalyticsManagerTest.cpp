@@ -3,6 +3,7 @@
 #include "sdk/core/AnalyticsManager.h"
 #include "sdk/core/FacebookPlatform.h"
 #include "sdk/core/FirebasePlatform.h"
+#include "sdk/core/StatusManager.h"
 #include "tests/sdk/support/AnalyticsProcess.h"
 
 #include <gmock/gmock.h>
@@ -46,6 +47,8 @@ TEST_F(AnalyticsManagerTest, EventsAndPropertiesBeforeStartAreStoredThenSentInOr
         keysLeftAtCompletion = PlayerPrefs::HasKey(kEventKey) + PlayerPrefs::HasKey(kPropertyKey);
     });
     EXPECT_TRUE(analytics->Events().empty());
+    EXPECT_TRUE(Lumafen::StatusManager::IsFirstOpen()) << "the session start runs inside Initialize";
+    EXPECT_EQ(PlayerPrefs::GetInt("AppOpenCount"), 1);
     analytics->AnswerDependencyCheck(platform::DependencyStatus::Available);
     EXPECT_FALSE(AnalyticsManager::IsInitialized()) << "the vendor's answer is handled on the main thread";
     StepFrames(1);
