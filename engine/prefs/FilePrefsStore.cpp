@@ -2,10 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
+#include "engine/prefs/AtomicFile.h"
 
 #include <fmt/format.h>
 
-#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -207,96 +207,6 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, std::string& foun
     return text;
 }
 
-// Why a write failed: `reason` names the step and the system's error without any file name, so that the same
-// failure compares equal from one temporary file to the next; `message` is the whole story for the log.
-struct WriteError {
-    std::string reason;
-    std::string message;
-};
-
-WriteError Failure(std::string_view step, const fs::path& file, const std::string& cause)
-{
-    return {fmt::format("{} ({})", step, cause), fmt::format("{} \"{}\" ({})", step, file.string(), cause)};
-}
-
-// A new file next to `path` that no other writer uses: named after this process and a count kept for the
-// process, skipping names that a crashed run (with the same process number) left behind.
-int CreateTemporary(const fs::path& path, fs::path& temporary)
-{
-    static std::atomic<uint64_t> s_Count{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = path;
-        temporary += fmt::format(".tmp-{}-{}", ::getpid(), ++s_Count);
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-// Writes `text` to a temporary file of its own next to `path` and flushes it to disk. On failure the temporary
-// file is removed and `error` says what failed.
-bool WriteTemporary(const fs::path& path, const std::string& text, fs::path& temporary, WriteError& error)
-{
-    const fs::path folder = path.parent_path();
-    if (!folder.empty()) {
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        if (ec) {
-            error = Failure("cannot create the folder", folder, ec.message());
-            return false;
-        }
-    }
-    const int fd = CreateTemporary(path, temporary);
-    if (fd < 0) {
-        error = Failure("cannot create", temporary, ErrnoText(errno));
-        return false;
-    }
-    auto fail = [&](const char* step, int errorNumber, bool open) {
-        if (open)
-            ::close(fd);
-        ::unlink(temporary.c_str());
-        error = Failure(step, temporary, ErrnoText(errorNumber));
-        return false;
-    };
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail("cannot write", errno, true);
-        }
-        written += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0)
-        return fail("cannot flush", errno, true);
-    if (::close(fd) != 0)
-        return fail("cannot close", errno, false);
-    return true;
-}
-
-// Renames the written temporary file over the store, so the path holds either the old or the whole new file at any
-// moment, and makes the rename durable. On failure the temporary file is removed.
-bool ReplaceStore(const fs::path& path, const fs::path& temporary, WriteError& error)
-{
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int errorNumber = errno;
-        ::unlink(temporary.c_str());
-        error = Failure("cannot rename over the store", temporary, ErrnoText(errorNumber));
-        return false;
-    }
-    // Not every file system can flush a folder, and the data is in place anyway.
-    const fs::path folder = path.parent_path();
-    const int folderFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
-    return true;
-}
-
 // The kept-aside copy "<file>.corrupt-<n>" with the highest n, or nothing.
 std::optional<fs::path> LatestAside(const fs::path& path)
 {
@@ -362,7 +272,7 @@ bool FilePrefsStore::Save()
         if (!aside.empty())
             Log::Info("Prefs: unreadable store \"{}\" kept aside as \"{}\"", m_Path.string(), aside.string());
     }
-    if (!ReplaceStore(m_Path, temporary, error)) {
+    if (!ReplaceWithTemporary(m_Path, temporary, error)) {
         ReportFailure(error.reason, error.message);
         return false;
     }
