@@ -1,8 +1,8 @@
 // Dealing a level: the board's dealer against the literal rule (ReferenceDealer.h) on a 144-tile classic turtle and
 // 520- and 1,300-tile pyramids. Both get the same face queue and the same random sequence per iteration, and must
 // give the same faces.
-#include "bench/DealLayouts.h"
-#include "bench/ReferenceDealer.h"
+#include "tests/support/DealLayouts.h"
+#include "tests/support/ReferenceDealer.h"
 #include "engine/core/Random.h"
 #include "game/board/CardController.h"
 

@@ -1,23 +1,8 @@
 #pragma once
 
-#include "engine/core/Component.h"
-
-#include <functional>
-#include <utility>
+// Forwards to the shared test helpers under their old names.
+#include "tests/support/Frames.h"
 
 namespace enginetest {
-
-// Runs a callback once from its Update, so a test can act from inside a frame.
-class FrameCaller : public engine::Component {
-public:
-    std::function<void()> action;
-
-protected:
-    void Update() override
-    {
-        if (action)
-            std::exchange(action, nullptr)();
-    }
-};
-
+using testsupport::FrameCaller;
 } // namespace enginetest

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "tests/engine/FrameCaller.h"
+#include "tests/support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ AudioClipPtr MakeClip(const std::string& name, double seconds, int frequency = 1
     return std::make_shared<AudioClip>(name, std::vector<int16_t>(static_cast<size_t>(seconds * frequency), 0), frequency, 1);
 }
 
-using Caller = enginetest::FrameCaller;
+using Caller = testsupport::FrameCaller;
 
 class AudioSourceTest : public ::testing::Test {
 protected:
@@ -33,11 +33,7 @@ protected:
         m_Source->SetClip(m_Clip);
     }
 
-    void Steps(int n, float dt = 0.25f)
-    {
-        for (int i = 0; i < n; ++i)
-            m_Engine.Step(dt);
-    }
+    void Steps(int n, float dt = 0.25f) { testsupport::StepFrames(m_Engine, n, dt); }
     AudioSystem& System() { return Engine::Get<AudioSystem>(); }
     SilentAudioBackend& Silent() { return dynamic_cast<SilentAudioBackend&>(System().Backend()); }
     const SilentAudioBackend::Voice* MainVoice() { return Silent().Find(m_Source->Voice()); }

@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/assets/Resources.h"
+#include "tests/support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -66,17 +67,8 @@ TEST_F(LifecycleTest, CallsFollowTheDocumentedOrder)
 
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame)
 {
-    class Spawner : public Component {
-    protected:
-        void Update() override
-        {
-            if (!m_Done)
-                GetObject()->AddComponent<Recorder>("late");
-            m_Done = true;
-        }
-        bool m_Done = false;
-    };
-    Object::Create("s")->AddComponent<Spawner>();
+    Object* spawner = Object::Create("s");
+    spawner->AddComponent<testsupport::FrameCaller>()->action = [spawner] { spawner->AddComponent<Recorder>("late"); };
     m_Engine.Step(0.02f);
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"late:Awake", "late:OnEnable"}));
     g_Calls.clear();

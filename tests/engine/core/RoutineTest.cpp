@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "tests/support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,7 @@ protected:
     Host* m_Host = Object::Create("host")->AddComponent<Host>();
     std::vector<std::string> m_Log;
 
-    void Steps(int n, float dt = 0.02f)
-    {
-        for (int i = 0; i < n; ++i)
-            m_Engine.Step(dt);
-    }
+    void Steps(int n, float dt = 0.02f) { testsupport::StepFrames(m_Engine, n, dt); }
 };
 
 TEST_F(RoutineTest, FirstStepRunsInsideStart)

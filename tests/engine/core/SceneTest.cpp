@@ -2,10 +2,12 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
+#include "tests/support/Frames.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -66,27 +68,16 @@ TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed)
 
 TEST_F(SceneTest, LoadInsideAFrameActivatesAtItsEnd)
 {
-    class Loader : public Component {
-    protected:
-        void Update() override
-        {
-            if (!m_Done) {
-                SceneManager::LoadScene("Second");
-                m_SeenSceneDuringFrame = SceneManager::ActiveSceneName();
-            }
-            m_Done = true;
-        }
-
-    public:
-        bool m_Done = false;
-        std::string m_SeenSceneDuringFrame;
-    };
     SceneManager::LoadScene("First");
     Object* keeper = Object::Create("keeper");
     Object::DontDestroyOnLoad(keeper);
-    auto* loader = keeper->AddComponent<Loader>();
+    std::string seenDuringFrame;
+    keeper->AddComponent<testsupport::FrameCaller>()->action = [&] {
+        SceneManager::LoadScene("Second");
+        seenDuringFrame = SceneManager::ActiveSceneName();
+    };
     m_Engine.Step(0.02f);
-    EXPECT_EQ(loader->m_SeenSceneDuringFrame, "First");
+    EXPECT_EQ(seenDuringFrame, "First");
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Second");
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/TempFolder.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -69,14 +70,14 @@ TEST_F(PresenterTest, HalfFilledImageCoversTheLeftHalfOfTheScreen)
 TEST_F(PresenterTest, ScreenshotIsAPngOfTheScreen)
 {
     MakeFilledImage(1.0f);
-    const auto path = std::filesystem::temp_directory_path() / "mahjong-presenter-test.png";
+    const testsupport::TempFolder folder;
+    const auto path = folder / "screen.png";
     ASSERT_TRUE(Presenter::SaveScreenshot(path.string()));
     SDL_Surface* loaded = IMG_Load(path.string().c_str());
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->w, 108);
     EXPECT_EQ(loaded->h, 192);
     SDL_FreeSurface(loaded);
-    std::filesystem::remove(path);
     LogCapture capture;
     EXPECT_FALSE(Presenter::SaveScreenshot("/nonexistent-folder/x.png"));
     EXPECT_EQ(capture.Count(LogLevel::Error), 1u);

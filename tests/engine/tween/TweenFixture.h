@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
+#include "tests/support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,7 @@ protected:
     engine::Transform* m_T = m_Object->GetTransform();
     std::vector<std::string> m_Log;
 
-    void Steps(int n, float dt = 0.05f)
-    {
-        for (int i = 0; i < n; ++i)
-            m_Engine.Step(dt);
-    }
+    void Steps(int n, float dt = 0.05f) { testsupport::StepFrames(m_Engine, n, dt); }
     float X() const { return m_T->LocalPosition().x; }
     engine::TweenCallback Note(std::string what)
     {

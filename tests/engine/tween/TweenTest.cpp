@@ -15,19 +15,6 @@ namespace {
 
 using namespace engine;
 
-// Runs a hook in its updates, to make tweens from inside a frame.
-class Hook : public Component {
-public:
-    std::function<void()> onUpdate;
-
-protected:
-    void Update() override
-    {
-        if (onUpdate)
-            onUpdate();
-    }
-};
-
 class TweenTest : public tweentest::TweenFixture {};
 
 TEST_F(TweenTest, ReachesTheEndValueExactlyOnTheStepThatCompletesItsDuration)
@@ -78,11 +65,9 @@ TEST_F(TweenTest, ADelayHoldsTheStartBackAndIsNotPartOfTheDuration)
 
 TEST_F(TweenTest, ATweenMadeDuringAFrameStartsCountingInTheNext)
 {
-    Hook* hook = m_Object->AddComponent<Hook>();
     Tween made;
-    hook->onUpdate = [&] {
-        if (!made)
-            made = DOLocalMoveX(m_T, 10, 0.2f).SetEase(Ease::Linear);
+    m_Object->AddComponent<testsupport::FrameCaller>()->action = [&] {
+        made = DOLocalMoveX(m_T, 10, 0.2f).SetEase(Ease::Linear);
     };
     Steps(1);
     ASSERT_TRUE(made.IsActive());

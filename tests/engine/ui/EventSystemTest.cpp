@@ -87,14 +87,6 @@ class EventSystemTest : public uitest::UITest {
 protected:
     EventSystemTest() { g_Events.clear(); }
 
-    // Reference point of an anchored position under a full-screen canvas.
-    static Vector2 At(Vector2 anchored) { return {540 + anchored.x, 960 + anchored.y}; }
-    void Tap(Vector2 anchored)
-    {
-        PointerInput::PressAtReference(At(anchored));
-        PointerInput::ReleaseAtReference(At(anchored));
-        Step();
-    }
     std::string TopHit(Vector2 anchored)
     {
         const float s = Canvas::ReferenceScale();

@@ -2,7 +2,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
-#include "tests/engine/FrameCaller.h"
+#include "tests/support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ public:
     void OnParticleSystemStopped() override { ++count; }
 };
 
-using Caller = enginetest::FrameCaller;
+using Caller = testsupport::FrameCaller;
 
 class ParticleSystemTest : public ::testing::Test {
 protected:

@@ -9,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SortingLayers.h"
+#include "tests/support/Frames.h"
+#include "tests/support/Pointer.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +30,11 @@ protected:
     }
 
     static constexpr float kFrame = 1.0f / 60.0f;
-    void Step(int frames = 1)
-    {
-        for (int i = 0; i < frames; ++i)
-            m_Engine.Step(kFrame);
-    }
+    void Step(int frames = 1) { testsupport::StepFrames(m_Engine, frames, kFrame); }
+
+    // Reference point of an anchored position under a full-screen canvas.
+    static engine::Vector2 At(engine::Vector2 anchored) { return testsupport::FromCentre(anchored); }
+    void Tap(engine::Vector2 anchored) { testsupport::Tap(m_Engine, At(anchored), kFrame); }
 
     // A screen-space root canvas scaled to the 1080 x 1920 reference, with a raycaster.
     static engine::Canvas* MakeCanvas(const std::string& name, int sortingOrder = 0, float match = 0)

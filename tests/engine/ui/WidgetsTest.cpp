@@ -24,14 +24,6 @@ class WidgetsTest : public uitest::UITest {
 protected:
     WidgetsTest() : m_Canvas(MakeCanvas("canvas")) {}
 
-    static Vector2 At(Vector2 anchored) { return {540 + anchored.x, 960 + anchored.y}; }
-    void Tap(Vector2 anchored)
-    {
-        PointerInput::PressAtReference(At(anchored));
-        PointerInput::ReleaseAtReference(At(anchored));
-        Step();
-    }
-
     engine::Canvas* m_Canvas;
 };
 

@@ -1,7 +1,7 @@
 #include "tests/game/board/BoardFixture.h"
 
-#include "bench/DealLayouts.h"
-#include "bench/ReferenceDealer.h"
+#include "tests/support/DealLayouts.h"
+#include "tests/support/ReferenceDealer.h"
 #include "engine/core/Log.h"
 #include "game/board/CardDealer.h"
 

@@ -1,6 +1,6 @@
 #include "tests/game/board/BoardFixture.h"
 
-#include "bench/ReferenceDealer.h"
+#include "tests/support/ReferenceDealer.h"
 #include "game/data/CardConstant.h"
 #include "game/board/LayoutIndex.h"
 

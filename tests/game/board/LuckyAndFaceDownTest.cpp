@@ -1,6 +1,6 @@
 #include "tests/game/board/BoardFixture.h"
 
-#include "bench/DealLayouts.h"
+#include "tests/support/DealLayouts.h"
 #include "game/board/CardGroup.h"
 
 #include <algorithm>

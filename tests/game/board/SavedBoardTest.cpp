@@ -1,6 +1,6 @@
 #include "tests/game/board/BoardFixture.h"
 
-#include "bench/DealLayouts.h"
+#include "tests/support/DealLayouts.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "game/board/LayoutIndex.h"

@@ -4,6 +4,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "game/core/InternationalizationDefine.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +22,16 @@ protected:
     void SetUp() override
     {
         m_Saved = engine::Application::StreamingAssetsPath();
-        m_Root = fs::temp_directory_path() / ("h-core-bundles-" + std::to_string(::getpid()));
         fs::create_directories(m_Root / "Android" / "background");
         engine::Application::SetStreamingAssetsPath(m_Root.string());
     }
     void TearDown() override
     {
         engine::Application::SetStreamingAssetsPath(m_Saved);
-        fs::remove_all(m_Root);
     }
     std::string m_Saved;
-    fs::path m_Root;
+    testsupport::TempFolder m_Folder;
+    fs::path m_Root = m_Folder.Path();
 };
 
 TEST_F(AssetBundleManagerTest, LoadsTheMembersFolderUnderThePlatformFolder)

@@ -6,6 +6,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/core/GameMode.h"
 #include "game/core/JsonUtil.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -307,18 +308,15 @@ TEST_F(StoredPrefsUtilTest, UnreadableRecordsLogTwoErrorsAndGiveNothing)
 
 TEST(JsonUtil, WriteJsonStrToFileReplacesTheWholeFileWithoutBom)
 {
-    const auto folder = std::filesystem::temp_directory_path() / ("h-core-json-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const testsupport::TempFolder folder;
     const std::string path = (folder / "out.json").string();
-    std::ofstream(path) << "a much longer earlier content";
+    testsupport::WriteFile(path, "a much longer earlier content");
     ASSERT_TRUE(game::JsonUtil::WriteJsonStrToFile(path, "{\"k\":\"\xC3\xA9\"}"));
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = testsupport::ReadFile(path);
     EXPECT_EQ(bytes, "{\"k\":\"\xC3\xA9\"}");
     engine::LogCapture log;
     EXPECT_FALSE(game::JsonUtil::WriteJsonStrToFile((folder / "no" / "such" / "dir.json").string(), "{}"));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

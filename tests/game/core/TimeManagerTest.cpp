@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "game/core/ExtensionMethod.h"
+#include "tests/support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,7 @@ protected:
     engine::Engine m_Engine;
     TimeManager* m_Manager = TimeManager::Instance();
 
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            m_Engine.Step(kStep);
-    }
+    void Frames(int n) { testsupport::StepFrames(m_Engine, n, kStep); }
 
 public:
     // Real seconds since start-up at each call of a callback.

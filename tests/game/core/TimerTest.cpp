@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "game/core/ExtensionMethod.h"
+#include "tests/support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,7 @@ protected:
         m_Timer->SetTimer(
             time, [this] { ++m_Completed; }, [this](float p) { m_Progress.push_back(p); }, loop, needDestroy);
     }
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            m_Engine.Step(kStep);
-    }
+    void Frames(int n) { testsupport::StepFrames(m_Engine, n, kStep); }
 };
 
 TEST_F(TimerTest, OneRunOfEightSecondsCompletesOnceAfterEightSeconds)

@@ -20,14 +20,14 @@
 #include "game/data/DataManager.h"
 #include "game/data/PlayerDataModule.h"
 #include "game/data/SettingModule.h"
+#include "tests/support/AssetFiles.h"
+#include "tests/support/Frames.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,10 +71,6 @@ protected:
         game::DataHooks::SendEvent = [this](const std::string& name, const std::string& param) {
             m_Analytics.push_back(name + ":" + param);
         };
-        static std::atomic<int> counter{0};
-        m_Root = std::filesystem::temp_directory_path()
-            / ("mahjong-data-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(m_Root);
         m_OldRoots = engine::Resources::Roots();
         engine::Resources::SetRoots({m_Root.string()});
         for (const char* message : {game::EventName::UI_UPDATE_EVENTS_RED_POINT,
@@ -95,17 +91,10 @@ protected:
         engine::Resources::SetRoots(m_OldRoots);
         engine::Clock::UseSystem();
         engine::PlayerPrefs::SetStore(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(m_Root, ec);
     }
 
     // Writes a resource file under the private root ("Levels/Relax/level_3" gets ".json").
-    void WriteFile(const std::string& path, const std::string& text)
-    {
-        const std::filesystem::path file = m_Root / path;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
+    void WriteFile(const std::string& path, const std::string& text) { testsupport::WriteFile(m_Root / path, text); }
 
     void WriteLevel(const std::string& path, int id, int tiles = 4, int limit = 60)
     {
@@ -115,29 +104,7 @@ protected:
     // A short mono WAV file of silence.
     void WriteSound(const std::string& path)
     {
-        const auto u32 = [](std::string& out, uint32_t v) {
-            for (int i = 0; i < 4; ++i)
-                out += static_cast<char>((v >> (8 * i)) & 0xff);
-        };
-        const auto u16 = [](std::string& out, uint16_t v) {
-            out += static_cast<char>(v & 0xff);
-            out += static_cast<char>(v >> 8);
-        };
-        const uint32_t samples = 64;
-        std::string wav = "RIFF";
-        u32(wav, 36 + samples * 2);
-        wav += "WAVEfmt ";
-        u32(wav, 16);
-        u16(wav, 1);
-        u16(wav, 1);
-        u32(wav, 8000);
-        u32(wav, 16000);
-        u16(wav, 2);
-        u16(wav, 16);
-        wav += "data";
-        u32(wav, samples * 2);
-        wav += std::string(samples * 2, '\0');
-        WriteFile(path + ".wav", wav);
+        testsupport::WriteWav(m_Root / (path + ".wav"), 8000, 1, 16, std::vector<int>(64, 0));
     }
 
     // A store on a new object of the scene; with `start` its first frame runs (tasks and feats load).
@@ -149,11 +116,7 @@ protected:
         return m_Data;
     }
 
-    void Step(int frames = 1)
-    {
-        for (int i = 0; i < frames; ++i)
-            m_Engine.Step(1.0f / 60);
-    }
+    void Step(int frames = 1) { testsupport::StepFrames(m_Engine, frames, 1.0f / 60); }
 
     static std::string Stored(const char* key) { return engine::PlayerPrefs::GetString(key, "<absent>"); }
     static int StoredInt(const char* key, int fallback = -999) { return engine::PlayerPrefs::GetInt(key, fallback); }
@@ -177,7 +140,8 @@ protected:
     engine::LogCapture m_Quiet;
     engine::Engine m_Engine;
     game::DataManager* m_Data = nullptr;
-    std::filesystem::path m_Root;
+    testsupport::TempFolder m_Folder;
+    std::filesystem::path m_Root = m_Folder.Path();
     std::vector<std::string> m_OldRoots;
     std::vector<std::string> m_Messages;
     std::vector<std::string> m_Analytics;

@@ -1,6 +1,8 @@
 // Checks the files that tools/artgen writes into the build's assets folder: the names the game asks
 // for exist, pictures decode at the sizes the board relies on, and every sound is a playable WAV.
 
+#include "tests/support/TempFolder.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -62,11 +64,7 @@ int OpaqueCount(const Rgba& p)
     return n;
 }
 
-std::string ReadFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::ReadFile;
 
 std::uint32_t Le(const std::string& bytes, std::size_t at, int size)
 {
