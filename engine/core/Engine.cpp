@@ -2,6 +2,7 @@
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Component.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Object.h"
@@ -20,15 +21,6 @@ Engine* g_Current = nullptr;
 
 int64_t ToMicros(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1e6)); }
 
-// A callback that throws must not take the frame loop down with it.
-template <typename F> void Guarded(const char* what, F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error("{} failed: {}", what, e.what());
-    }
-}
 } // namespace
 
 Engine::Engine() : m_MainThread(std::this_thread::get_id()), m_Scheduler(*this)
@@ -64,7 +56,7 @@ void Engine::RunPhase(FramePhase phase)
     // Subsystems created during a phase join in the next frame.
     const size_t count = m_Subsystems.size();
     for (size_t i = 0; i < count; ++i)
-        Guarded("Engine service", [&] { m_Subsystems[i]->OnPhase(phase); });
+        Guard::Call("Engine service", [&] { m_Subsystems[i]->OnPhase(phase); });
 }
 
 void Engine::Step(float dt)
@@ -74,6 +66,8 @@ void Engine::Step(float dt)
         return;
     }
     m_InFrame = true;
+    // Whatever happens inside, the next frame must not be refused.
+    ScopeExit leaveFrame([this] { m_InFrame = false; });
     if (dt < 0)
         dt = 0;
     m_UnscaledDeltaMicros = ToMicros(dt);
@@ -90,13 +84,13 @@ void Engine::Step(float dt)
         Component* c = m_Components[i];
         if (c && c->m_EnabledState && !c->m_Started) {
             c->m_Started = true;
-            Guarded("Start", [&] { c->Start(); });
+            Guard::Call("Start", c, [&] { c->Start(); });
         }
     }
     for (size_t i = 0; i < count; ++i) {
         Component* c = m_Components[i];
         if (c && c->m_EnabledState && c->m_Started)
-            Guarded("Update", [&] { c->Update(); });
+            Guard::Call("Update", c, [&] { c->Update(); });
     }
 
     m_Scheduler.ResumeFrame();
@@ -106,7 +100,7 @@ void Engine::Step(float dt)
     for (size_t i = 0; i < m_Components.size(); ++i) {
         Component* c = m_Components[i];
         if (c && c->m_EnabledState && c->m_Started)
-            Guarded("LateUpdate", [&] { c->LateUpdate(); });
+            Guard::Call("LateUpdate", c, [&] { c->LateUpdate(); });
     }
 
     RunPhase(FramePhase::Render);
@@ -118,7 +112,6 @@ void Engine::Step(float dt)
     PlayerPrefs::OnFrameEnd();
     if (m_DeadComponents > 64 && m_DeadComponents * 2 > m_Components.size())
         CompactComponents();
-    m_InFrame = false;
 }
 
 void Engine::Run(uint64_t maxFrames)
@@ -146,10 +139,10 @@ void Engine::SetApplicationPaused(bool paused)
     for (size_t i = 0; i < count; ++i) {
         Component* c = m_Components[i];
         if (c && c->m_EnabledState)
-            Guarded("OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+            Guard::Call("OnApplicationPause", c, [&] { c->OnApplicationPause(paused); });
     }
     for (size_t i = 0; i < m_Subsystems.size(); ++i)
-        Guarded("Engine service", [&] { m_Subsystems[i]->OnApplicationPause(paused); });
+        Guard::Call("Engine service", [&] { m_Subsystems[i]->OnApplicationPause(paused); });
     if (paused)
         PlayerPrefs::Save();
 }
@@ -160,7 +153,7 @@ void Engine::Quit()
         return;
     m_QuitRequested = true;
     for (size_t i = 0; i < m_Subsystems.size(); ++i)
-        Guarded("Engine service", [&] { m_Subsystems[i]->OnQuit(); });
+        Guard::Call("Engine service", [&] { m_Subsystems[i]->OnQuit(); });
     PlayerPrefs::Save();
 }
 
@@ -220,17 +213,17 @@ void Engine::RefreshState(Component* c)
     const bool active = object->ActiveInHierarchy() && !object->m_Destroying;
     if (active && !c->m_Awoken) {
         c->m_Awoken = true;
-        Guarded("Awake", [&] { c->Awake(); });
+        Guard::Call("Awake", c, [&] { c->Awake(); });
         if (!c->IsAlive() || c->m_Destroying)
             return;
     }
     const bool wanted = active && c->m_Enabled && c->m_Awoken;
     if (wanted && !c->m_EnabledState) {
         c->m_EnabledState = true;
-        Guarded("OnEnable", [&] { c->OnEnable(); });
+        Guard::Call("OnEnable", c, [&] { c->OnEnable(); });
     } else if (!wanted && c->m_EnabledState) {
         c->m_EnabledState = false;
-        Guarded("OnDisable", [&] { c->OnDisable(); });
+        Guard::Call("OnDisable", c, [&] { c->OnDisable(); });
     }
     if (!active && c->m_RoutineCount > 0)
         m_Scheduler.StopAll(c);
@@ -292,10 +285,10 @@ void Engine::DestroyNow(Component* c)
     c->m_Destroying = true;
     if (c->m_EnabledState) {
         c->m_EnabledState = false;
-        Guarded("OnDisable", [&] { c->OnDisable(); });
+        Guard::Call("OnDisable", c, [&] { c->OnDisable(); });
     }
     if (c->m_Awoken)
-        Guarded("OnDestroy", [&] { c->OnDestroy(); });
+        Guard::Call("OnDestroy", c, [&] { c->OnDestroy(); });
     m_Scheduler.StopAll(c);
     m_Scheduler.CancelAllInvokes(c);
     c->MarkDead();
@@ -440,7 +433,7 @@ void Engine::ActivateScene(const std::string& name)
     m_ActiveSceneId = m_NextSceneId++;
     m_ActiveSceneName = name;
     BuildScope scope;
-    Guarded("Scene build", buildCopy);
+    Guard::Call("Scene build", buildCopy);
 }
 
 } // namespace engine
