@@ -7,7 +7,6 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
-#include "engine/prefs/PlayerPrefs.h"
 
 #include <algorithm>
 #include <chrono>
@@ -35,8 +34,8 @@ Engine::Engine() : m_MainThread(std::this_thread::get_id()), m_Scheduler(*this)
 Engine::~Engine()
 {
     m_ShuttingDown = true;
-    while (!m_Roots.empty())
-        DestroyNow(m_Roots.back().get());
+    while (!m_Roots.Empty())
+        DestroyNow(m_Roots.Back());
     m_Scheduler.Clear();
     // Newest first; a service's index entry goes before it does, so nothing finds a destroyed one.
     while (!m_Subsystems.empty()) {
@@ -109,7 +108,6 @@ void Engine::Step(float dt)
     AdvanceSceneLoad();
     RunPendingDestroys();
     RunPhase(FramePhase::FrameEnd);
-    PlayerPrefs::OnFrameEnd();
     if (m_DeadComponents > 64 && m_DeadComponents * 2 > m_Components.size())
         CompactComponents();
 }
@@ -143,8 +141,6 @@ void Engine::SetApplicationPaused(bool paused)
     }
     for (size_t i = 0; i < m_Subsystems.size(); ++i)
         Guard::Call("Engine service", [&] { m_Subsystems[i]->OnApplicationPause(paused); });
-    if (paused)
-        PlayerPrefs::Save();
 }
 
 void Engine::Quit()
@@ -154,7 +150,6 @@ void Engine::Quit()
     m_QuitRequested = true;
     for (size_t i = 0; i < m_Subsystems.size(); ++i)
         Guard::Call("Engine service", [&] { m_Subsystems[i]->OnQuit(); });
-    PlayerPrefs::Save();
 }
 
 // ----- objects and components -----
@@ -162,42 +157,32 @@ void Engine::Quit()
 void Engine::AddRoot(std::unique_ptr<Object> object)
 {
     object->m_Parent = nullptr;
-    m_Roots.push_back(std::move(object));
+    m_Roots.PushBack(std::move(object));
 }
 
-std::unique_ptr<Object> Engine::TakeRoot(Object* object)
-{
-    for (auto it = m_Roots.begin(); it != m_Roots.end(); ++it) {
-        if (it->get() == object) {
-            std::unique_ptr<Object> taken = std::move(*it);
-            m_Roots.erase(it);
-            return taken;
-        }
-    }
-    return nullptr;
-}
+std::unique_ptr<Object> Engine::TakeRoot(Object* object) { return m_Roots.Take(object); }
 
 void Engine::Register(Component* component)
 {
     component->m_Order = m_NextComponentOrder++;
+    component->m_Slot = m_Components.size();
     m_Components.push_back(component);
 }
 
 void Engine::Unregister(Component* component)
 {
-    // Newer components are destroyed more often than old managers; search from the back.
-    for (size_t i = m_Components.size(); i-- > 0;) {
-        if (m_Components[i] == component) {
-            m_Components[i] = nullptr;
-            ++m_DeadComponents;
-            return;
-        }
+    const size_t slot = component->m_Slot;
+    if (slot < m_Components.size() && m_Components[slot] == component) {
+        m_Components[slot] = nullptr;
+        ++m_DeadComponents;
     }
 }
 
 void Engine::CompactComponents()
 {
     std::erase(m_Components, nullptr);
+    for (size_t i = 0; i < m_Components.size(); ++i)
+        m_Components[i]->m_Slot = i;
     m_DeadComponents = 0;
 }
 
@@ -239,7 +224,7 @@ void Engine::RefreshSubtree(Object* object)
         if (Component* c = ref.Get())
             RefreshState(c);
     std::vector<Ref<Object>> children;
-    for (auto& child : object->m_Children)
+    for (auto& child : object->m_Children.Items())
         children.emplace_back(child.get());
     for (auto& ref : children)
         if (Object* child = ref.Get(); child && child->m_Parent == object)
@@ -289,17 +274,18 @@ void Engine::DestroyNow(Component* c)
     }
     if (c->m_Awoken)
         Guard::Call("OnDestroy", c, [&] { c->OnDestroy(); });
-    m_Scheduler.StopAll(c);
+    if (c->m_RoutineCount > 0)
+        m_Scheduler.StopAll(c);
     m_Scheduler.CancelAllInvokes(c);
     c->MarkDead();
     Unregister(c);
 
-    Object* owner = c->m_Object;
-    auto& list = owner->m_Components;
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (it->get() == c) {
-            std::unique_ptr<Component> doomed = std::move(*it);
-            list.erase(it);
+    // Components go last to first when their object is destroyed: search from the back.
+    auto& list = c->m_Object->m_Components;
+    for (size_t i = list.size(); i-- > 0;) {
+        if (list[i].get() == c) {
+            std::unique_ptr<Component> doomed = std::move(list[i]);
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
     }
@@ -310,25 +296,14 @@ void Engine::DestroyNow(Object* object)
     if (object->m_Destroying)
         return;
     object->m_Destroying = true;
-    while (!object->m_Children.empty())
-        DestroyNow(object->m_Children.back().get());
+    while (!object->m_Children.Empty())
+        DestroyNow(object->m_Children.Back());
     while (!object->m_Components.empty())
         DestroyNow(object->m_Components.back().get());
     object->MarkDead();
 
-    std::unique_ptr<Object> doomed;
-    if (Object* parent = object->m_Parent) {
-        auto& siblings = parent->m_Children;
-        for (auto it = siblings.begin(); it != siblings.end(); ++it) {
-            if (it->get() == object) {
-                doomed = std::move(*it);
-                siblings.erase(it);
-                break;
-            }
-        }
-    } else {
-        doomed = TakeRoot(object);
-    }
+    std::unique_ptr<Object> doomed =
+        object->m_Parent ? object->m_Parent->m_Children.Take(object) : TakeRoot(object);
 }
 
 size_t Engine::ObjectCount() const
@@ -336,10 +311,10 @@ size_t Engine::ObjectCount() const
     size_t n = 0;
     std::function<void(const Object&)> count = [&](const Object& o) {
         ++n;
-        for (const auto& child : o.m_Children)
+        for (const auto& child : o.m_Children.Items())
             count(*child);
     };
-    for (const auto& root : m_Roots)
+    for (const auto& root : m_Roots.Items())
         count(*root);
     return n;
 }
@@ -424,7 +399,7 @@ void Engine::ActivateScene(const std::string& name)
     auto buildCopy = *builder;
     // Destroy the old scene's objects, newest first; persistent ones (scene 0) stay.
     std::vector<Ref<Object>> doomed;
-    for (auto& root : m_Roots)
+    for (auto& root : m_Roots.Items())
         if (root->m_SceneId != 0)
             doomed.emplace_back(root.get());
     for (size_t i = doomed.size(); i-- > 0;)

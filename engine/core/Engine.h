@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ChildList.h"
 #include "engine/core/RoutineScheduler.h"
 
 #include <cstdint>
@@ -35,7 +36,7 @@ public:
 //
 // Frame order of Step(dt): time advances; posted main-thread actions; input; Start of components enabled since
 // the last frame, then Update; routines and named delayed calls; tweens; LateUpdate; drawing; end-of-frame
-// routines; deferred destruction; a pending scene activation; frame-end services (stored preferences).
+// routines; deferred destruction; a pending scene activation; frame-end services.
 // Only one engine exists at a time; tests make one per test and step it with a fixed time step.
 class Engine {
 public:
@@ -72,7 +73,7 @@ public:
     // Longest game step of one frame, so a stall does not jump the game forward.
     static constexpr float MaximumDeltaTime = 1.0f / 3.0f;
 
-    // Sends OnApplicationPause to every active component and saves the stored preferences when pausing.
+    // Sends OnApplicationPause to every active component, then to the services.
     void SetApplicationPaused(bool paused);
     bool ApplicationPaused() const { return m_Paused; }
     void Quit();
@@ -128,7 +129,7 @@ private:
     void RunPhase(FramePhase phase);
 
     std::thread::id m_MainThread;
-    std::vector<std::unique_ptr<Object>> m_Roots;
+    ChildList m_Roots;
     std::vector<Component*> m_Components; // creation order; destroyed entries are null until compaction
     size_t m_DeadComponents = 0;
     uint64_t m_NextComponentOrder = 1;

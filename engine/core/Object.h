@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ChildList.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
@@ -36,8 +37,8 @@ public:
     // Moves the object under `parent` (nothing: to the roots of its scene). With worldPositionStays the world
     // placement is kept, else the local placement.
     void SetParent(Object* parent, bool worldPositionStays = true);
-    size_t ChildCount() const { return m_Children.size(); }
-    Object* Child(size_t index) const { return index < m_Children.size() ? m_Children[index].get() : nullptr; }
+    size_t ChildCount() const { return m_Children.Size(); }
+    Object* Child(size_t index) const { return m_Children.At(index); }
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -82,6 +83,7 @@ public:
 private:
     friend class Engine;
     friend class Component;
+    friend class ChildList;
 
     explicit Object(std::string name);
     Component* Attach(std::unique_ptr<Component> component);
@@ -96,8 +98,9 @@ private:
     bool m_DestroyPending = false;
     int m_SceneId = 0;
     Object* m_Parent = nullptr;
+    size_t m_SiblingSlot = 0; // in the parent's children or the engine's roots
     std::unique_ptr<Transform> m_Transform;
-    std::vector<std::unique_ptr<Object>> m_Children;
+    ChildList m_Children;
     std::vector<std::unique_ptr<Component>> m_Components;
 };
 
@@ -154,7 +157,7 @@ void Object::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool 
                 return;
         }
     }
-    for (const auto& child : m_Children) {
+    for (const auto& child : m_Children.Items()) {
         child->CollectInChildren(out, includeInactive, firstOnly);
         if (firstOnly && !out.empty())
             return;
