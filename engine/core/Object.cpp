@@ -18,15 +18,21 @@ Engine& RequireEngine()
 }
 } // namespace
 
-Object::Object(std::string name) : m_Name(std::move(name)), m_Transform(std::make_unique<Transform>(this)) {}
+Object::Object(std::string name) : m_Name(std::move(name)) {}
 
 Object::~Object() = default;
 
 Object* Object::Create(std::string name, Object* parent)
 {
+    return Create(std::move(name), parent, [](Object* o) { return std::make_unique<Transform>(o); });
+}
+
+Object* Object::Create(std::string name, Object* parent, TransformMaker makeTransform)
+{
     Engine& engine = RequireEngine();
     auto object = std::unique_ptr<Object>(new Object(std::move(name)));
     Object* raw = object.get();
+    raw->m_Transform = makeTransform(raw);
     if (parent) {
         raw->m_Parent = parent;
         raw->m_SceneId = parent->m_SceneId;

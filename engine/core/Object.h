@@ -22,6 +22,8 @@ class Object : public Trackable {
 public:
     // A new active object under `parent`, or a root of the active scene. Requires a running Engine.
     static Object* Create(std::string name = "Object", Object* parent = nullptr);
+    // The same, with a transform of type T from the start (a RectTransform for UI objects).
+    template <typename T> static Object* CreateWith(std::string name, Object* parent = nullptr);
     ~Object() override;
 
     const std::string& Name() const { return m_Name; }
@@ -85,7 +87,9 @@ private:
     friend class Component;
     friend class ChildList;
 
+    using TransformMaker = std::unique_ptr<Transform> (*)(Object*);
     explicit Object(std::string name);
+    static Object* Create(std::string name, Object* parent, TransformMaker makeTransform);
     Component* Attach(std::unique_ptr<Component> component);
     void ReplaceTransform(std::unique_ptr<Transform> transform);
     static std::vector<Object*> AllRoots();
@@ -110,6 +114,12 @@ private:
 #include "engine/core/Component.h"
 
 namespace engine {
+
+template <typename T> Object* Object::CreateWith(std::string name, Object* parent)
+{
+    static_assert(std::is_base_of_v<Transform, T>);
+    return Create(std::move(name), parent, [](Object* o) -> std::unique_ptr<Transform> { return std::make_unique<T>(o); });
+}
 
 template <typename T> T* Object::UseTransform()
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/core/SmallPool.h"
+
+#include <cstddef>
 #include <memory>
 #include <type_traits>
 
@@ -17,6 +20,10 @@ public:
     Trackable(const Trackable&) = delete;
     Trackable& operator=(const Trackable&) = delete;
     virtual ~Trackable() { m_Life->alive = false; }
+
+    // Objects and components come from the small-block pool; the virtual destructor hands back the right size.
+    static void* operator new(std::size_t size) { return SmallPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { SmallPool::Free(block, size); }
 
     const std::shared_ptr<LifeToken>& Life() const { return m_Life; }
     bool IsAlive() const { return m_Life->alive; }
