@@ -17,12 +17,13 @@ namespace engine {
 
 namespace {
 Engine* g_Current = nullptr;
+uint64_t g_LastSerial = 0;
 
 int64_t ToMicros(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1e6)); }
 
 } // namespace
 
-Engine::Engine() : m_MainThread(std::this_thread::get_id()), m_Scheduler(*this)
+Engine::Engine() : m_MainThread(std::this_thread::get_id()), m_Serial(++g_LastSerial), m_Scheduler(*this)
 {
     if (g_Current)
         Log::Error("A second engine was created while one is running; the newer one takes over");
@@ -37,6 +38,8 @@ Engine::~Engine()
     while (!m_Roots.Empty())
         DestroyNow(m_Roots.Back());
     m_Scheduler.Clear();
+    // Services looked up once per engine must not be served from the cache while they go.
+    m_Serial = 0;
     // Newest first; a service's index entry goes before it does, so nothing finds a destroyed one.
     while (!m_Subsystems.empty()) {
         EngineSubsystem* last = m_Subsystems.back().get();

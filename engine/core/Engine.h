@@ -47,6 +47,8 @@ public:
 
     static Engine* Current();
     template <typename T> static T& Get();
+    // The same, for services asked for many times a frame: the lookup is done once per engine.
+    template <typename T> static T& GetCached();
     template <typename T> T& Subsystem();
     template <typename T> T* FindSubsystem() const;
 
@@ -129,6 +131,7 @@ private:
     void RunPhase(FramePhase phase);
 
     std::thread::id m_MainThread;
+    uint64_t m_Serial; // tells engines apart, even one made where an earlier one was
     ChildList m_Roots;
     std::vector<Component*> m_Components; // creation order; destroyed entries are null until compaction
     size_t m_DeadComponents = 0;
@@ -185,6 +188,22 @@ template <typename T> T& Engine::Get()
     if (!engine)
         throw std::logic_error("no engine is running");
     return engine->Subsystem<T>();
+}
+
+template <typename T> T& Engine::GetCached()
+{
+    static uint64_t serial = 0;
+    static T* service = nullptr;
+    Engine* engine = Current();
+    if (!engine)
+        throw std::logic_error("no engine is running");
+    if (engine->m_Serial == 0)
+        return engine->Subsystem<T>(); // shutting down
+    if (engine->m_Serial != serial) {
+        service = &engine->Subsystem<T>();
+        serial = engine->m_Serial;
+    }
+    return *service;
 }
 
 } // namespace engine
