@@ -17,41 +17,34 @@ class Guard {
 public:
     template <typename F> static bool Call(std::string_view what, F&& f) noexcept
     {
-        try {
-            std::forward<F>(f)();
-            return true;
-        } catch (...) {
-            Report(what, nullptr, nullptr);
-        }
-        return false;
+        return Run(what, nullptr, nullptr, f);
     }
-
     // The same, naming the component (its type and object) in the log line.
     template <typename F> static bool Call(std::string_view what, const Component* where, F&& f) noexcept
     {
-        try {
-            std::forward<F>(f)();
-            return true;
-        } catch (...) {
-            Report(what, where, nullptr);
-        }
-        return false;
+        return Run(what, where, nullptr, f);
     }
-
     // The same, naming the object in the log line.
     template <typename F> static bool Call(std::string_view what, const Object* where, F&& f) noexcept
     {
-        try {
-            std::forward<F>(f)();
-            return true;
-        } catch (...) {
-            Report(what, nullptr, where);
-        }
-        return false;
+        return Run(what, nullptr, where, f);
     }
 
     // Logs the exception in flight; only from inside a catch block.
     static void Report(std::string_view what, const Component* component, const Object* object) noexcept;
+
+private:
+    template <typename F>
+    static bool Run(std::string_view what, const Component* component, const Object* object, F& f) noexcept
+    {
+        try {
+            f();
+            return true;
+        } catch (...) {
+            Report(what, component, object);
+        }
+        return false;
+    }
 };
 
 // Runs an action when the scope ends, however it ends.

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/prefs/PrefsStore.h"
+#include "tests/engine/prefs/CountingStore.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +14,7 @@ namespace {
 using engine::Engine;
 using engine::PlayerPrefs;
 
-class CountingStore final : public engine::PrefsStore {
-public:
-    bool Save() override
-    {
-        ++saves;
-        if (const auto snapshot = BeginSave())
-            EndSave(snapshot->revision);
-        return true;
-    }
-    int saves = 0;
-};
+using prefs_test::CountingStore;
 
 class PrefsServiceTest : public testing::Test {
 protected:
