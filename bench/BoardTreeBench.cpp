@@ -1,7 +1,8 @@
 // Cost per tile of building a board's object tree and tearing it down: a container with one child per tile, each
 // tile with an image, a tile component, a face and a shadow image as children. Building also sorts the tiles into
 // drawing order by moving each to the end of its siblings, as the board does; both include the frame that wakes
-// or removes them. Target: under 0.5 us per tile each way at every size.
+// or removes them. Target: under 0.5 us per tile each way at every size. BM_FrameWithBoard is that frame alone with
+// the board standing, so what building and tearing down add to a frame is the difference.
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -111,5 +112,17 @@ void BM_TearDownBoard(benchmark::State& state)
     PerTile(state, tiles);
 }
 BENCHMARK(BM_TearDownBoard)->Arg(144)->Arg(1300)->Arg(5458)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWithBoard(benchmark::State& state)
+{
+    const int tiles = static_cast<int>(state.range(0));
+    Scene scene;
+    BuildBoard(scene.canvas, tiles);
+    scene.engine.Step(1.0f / 60.0f);
+    for (auto _ : state)
+        scene.engine.Step(1.0f / 60.0f);
+    PerTile(state, tiles);
+}
+BENCHMARK(BM_FrameWithBoard)->Arg(144)->Arg(1300)->Arg(5458)->Unit(benchmark::kMicrosecond);
 
 } // namespace

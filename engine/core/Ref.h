@@ -16,7 +16,7 @@ struct LifeToken {
 // Base of everything a handle can point at. Not copyable: identity matters.
 class Trackable {
 public:
-    Trackable() : m_Life(std::make_shared<LifeToken>()) {}
+    Trackable() : m_Life(std::allocate_shared<LifeToken>(PoolAllocator<LifeToken>{})) {}
     Trackable(const Trackable&) = delete;
     Trackable& operator=(const Trackable&) = delete;
     virtual ~Trackable() { m_Life->alive = false; }

@@ -1,10 +1,11 @@
 #include "engine/core/SmallPool.h"
 
-#include <cstdint>
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <new>
-#include <vector>
+#include <thread>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ENGINE_POOL_OFF 1
@@ -16,6 +17,7 @@
 
 namespace engine {
 
+#ifndef ENGINE_POOL_OFF
 namespace {
 constexpr size_t kGrain = 16;
 constexpr size_t kLargest = 512;
@@ -26,48 +28,61 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
-// Free lists are per thread (objects are made and destroyed on the main thread; a block freed elsewhere simply
-// joins that thread's list). Slabs are shared and never released, so a block stays valid wherever it is reused.
-struct ThreadLists {
-    FreeBlock* heads[kClasses] = {};
-};
+size_t ClassOf(size_t size) { return (size - 1) / kGrain; }
+size_t SizeOf(size_t cls) { return (cls + 1) * kGrain; }
 
-thread_local ThreadLists t_Lists;
+// The thread that first allocates (the main thread, which makes and destroys scene objects) works on its own free
+// lists without locking. Blocks freed on other threads (a handle's liveness flag let go of by a callback there)
+// wait in a locked list until the owner runs short. Blocks never go back to the general allocator.
+std::atomic<std::thread::id> g_Owner{};
+FreeBlock* g_Lists[kClasses] = {};
+std::mutex g_RemoteMutex;
+FreeBlock* g_Remote[kClasses] = {};
 
-std::mutex g_SlabMutex;
+bool IsOwner()
+{
+    const std::thread::id self = std::this_thread::get_id();
+    std::thread::id owner = g_Owner.load(std::memory_order_relaxed);
+    if (owner == std::thread::id{} &&
+        g_Owner.compare_exchange_strong(owner, self, std::memory_order_relaxed))
+        return true;
+    return owner == self;
+}
 
 void Refill(size_t cls)
 {
-    const size_t size = (cls + 1) * kGrain;
-    char* slab = nullptr;
     {
-        std::lock_guard lock(g_SlabMutex);
-        slab = static_cast<char*>(std::malloc(kSlab));
+        std::lock_guard lock(g_RemoteMutex);
+        if (g_Remote[cls]) {
+            g_Lists[cls] = std::exchange(g_Remote[cls], nullptr);
+            return;
+        }
     }
+    char* slab = static_cast<char*>(std::malloc(kSlab));
     if (!slab)
         throw std::bad_alloc();
-    FreeBlock*& head = t_Lists.heads[cls];
+    const size_t size = SizeOf(cls);
     for (size_t offset = 0; offset + size <= kSlab; offset += size) {
         auto* block = reinterpret_cast<FreeBlock*>(slab + offset);
-        block->next = head;
-        head = block;
+        block->next = g_Lists[cls];
+        g_Lists[cls] = block;
     }
 }
 } // namespace
 
 void* SmallPool::Allocate(size_t size)
 {
-#ifndef ENGINE_POOL_OFF
     if (size > 0 && size <= kLargest) {
-        const size_t cls = (size - 1) / kGrain;
-        FreeBlock*& head = t_Lists.heads[cls];
-        if (!head)
+        const size_t cls = ClassOf(size);
+        // Another thread gets a block of the full class size, so the pool can take it back whoever frees it.
+        if (!IsOwner())
+            return ::operator new(SizeOf(cls));
+        if (!g_Lists[cls])
             Refill(cls);
-        FreeBlock* block = head;
-        head = block->next;
+        FreeBlock* block = g_Lists[cls];
+        g_Lists[cls] = block->next;
         return block;
     }
-#endif
     return ::operator new(size);
 }
 
@@ -75,16 +90,27 @@ void SmallPool::Free(void* block, size_t size) noexcept
 {
     if (!block)
         return;
-#ifndef ENGINE_POOL_OFF
     if (size > 0 && size <= kLargest) {
-        auto* free = static_cast<FreeBlock*>(block);
-        FreeBlock*& head = t_Lists.heads[(size - 1) / kGrain];
-        free->next = head;
-        head = free;
+        auto* freed = static_cast<FreeBlock*>(block);
+        const size_t cls = ClassOf(size);
+        if (IsOwner()) {
+            freed->next = g_Lists[cls];
+            g_Lists[cls] = freed;
+        } else {
+            std::lock_guard lock(g_RemoteMutex);
+            freed->next = g_Remote[cls];
+            g_Remote[cls] = freed;
+        }
         return;
     }
-#endif
     ::operator delete(block);
 }
+
+#else
+
+void* SmallPool::Allocate(size_t size) { return ::operator new(size); }
+void SmallPool::Free(void* block, size_t) noexcept { ::operator delete(block); }
+
+#endif
 
 } // namespace engine

@@ -141,7 +141,7 @@ TEST(SiblingOrder, RootsAndComponentsLeaveCleanly)
     int updates = 0;
     std::vector<Object*> roots;
     for (int i = 0; i < 200; ++i) {
-        roots.push_back(Object::Create("r" + std::to_string(i)));
+        roots.push_back(Object::Create("root"));
         roots.back()->AddComponent<Counter>()->updates = &updates;
     }
     for (int i = 0; i < 200; i += 2)
