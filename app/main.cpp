@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/FilePrefsStore.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsService.h"
 #include "engine/render/Presenter.h"
 #include "game/core/GameSetup.h"
 #include "platform/LocalServices.h"
@@ -111,6 +112,7 @@ int main(int argc, char** argv)
         std::make_shared<engine::FilePrefsStore>(std::filesystem::path(engine::Application::PersistentDataPath()) / "prefs.json"));
 
     engine::Engine engine;
+    engine::PrefsService::Install(engine);
     platform::InstallLocalServices();
     game::RegisterGame();
     engine::SceneManager::LoadScene("Load");
@@ -129,6 +131,7 @@ int main(int argc, char** argv)
     }
     if (!options.screenshot.empty() && !engine::Presenter::SaveScreenshot(options.screenshot))
         exitCode = 1;
-    engine::PlayerPrefs::Save();
+    // Ends like a quit from the window: the services, the stored preferences among them, are told.
+    engine.Quit();
     return exitCode;
 }

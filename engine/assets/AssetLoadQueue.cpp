@@ -1,5 +1,6 @@
 #include "engine/assets/AssetLoadQueue.h"
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 
 #include <exception>
@@ -30,11 +31,7 @@ void AssetLoadQueue::OnPhase(FramePhase phase)
             continue;
         }
         // One failing callback must not drop the loads queued behind it.
-        try {
-            p.load();
-        } catch (const std::exception& e) {
-            Log::Error("Asset load failed: {}", e.what());
-        }
+        Guard::Call("Load", p.load);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/core/AsyncOperation.h"
 
+#include "engine/core/Guard.h"
+
 namespace engine {
 
 void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback)
@@ -21,7 +23,7 @@ void AsyncOperation::Complete()
     auto callbacks = std::move(m_Completed);
     m_Completed.clear();
     for (auto& callback : callbacks)
-        callback(*this);
+        Guard::Call("Load completion", [&] { callback(*this); });
 }
 
 } // namespace engine

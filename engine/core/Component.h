@@ -78,6 +78,7 @@ private:
 
     Object* m_Object = nullptr;
     uint64_t m_Order = 0;       // creation order, for the frame loop
+    size_t m_Slot = 0;          // place in the engine's component list
     bool m_Enabled = true;      // the component's own switch
     bool m_Awoken = false;
     bool m_EnabledState = false; // OnEnable called without a matching OnDisable

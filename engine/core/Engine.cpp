@@ -2,11 +2,11 @@
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Component.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
-#include "engine/prefs/PlayerPrefs.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,21 +17,13 @@ namespace engine {
 
 namespace {
 Engine* g_Current = nullptr;
+uint64_t g_LastSerial = 0;
 
 int64_t ToMicros(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1e6)); }
 
-// A callback that throws must not take the frame loop down with it.
-template <typename F> void Guarded(const char* what, F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error("{} failed: {}", what, e.what());
-    }
-}
 } // namespace
 
-Engine::Engine() : m_MainThread(std::this_thread::get_id()), m_Scheduler(*this)
+Engine::Engine() : m_MainThread(std::this_thread::get_id()), m_Serial(++g_LastSerial), m_Scheduler(*this)
 {
     if (g_Current)
         Log::Error("A second engine was created while one is running; the newer one takes over");
@@ -43,9 +35,11 @@ Engine::Engine() : m_MainThread(std::this_thread::get_id()), m_Scheduler(*this)
 Engine::~Engine()
 {
     m_ShuttingDown = true;
-    while (!m_Roots.empty())
-        DestroyNow(m_Roots.back().get());
+    while (!m_Roots.Empty())
+        DestroyNow(m_Roots.Back());
     m_Scheduler.Clear();
+    // Services looked up once per engine must not be served from the cache while they go.
+    m_Serial = 0;
     // Newest first; a service's index entry goes before it does, so nothing finds a destroyed one.
     while (!m_Subsystems.empty()) {
         EngineSubsystem* last = m_Subsystems.back().get();
@@ -64,7 +58,7 @@ void Engine::RunPhase(FramePhase phase)
     // Subsystems created during a phase join in the next frame.
     const size_t count = m_Subsystems.size();
     for (size_t i = 0; i < count; ++i)
-        Guarded("Engine service", [&] { m_Subsystems[i]->OnPhase(phase); });
+        Guard::Call("Engine service", [&] { m_Subsystems[i]->OnPhase(phase); });
 }
 
 void Engine::Step(float dt)
@@ -74,6 +68,8 @@ void Engine::Step(float dt)
         return;
     }
     m_InFrame = true;
+    // Whatever happens inside, the next frame must not be refused.
+    ScopeExit leaveFrame([this] { m_InFrame = false; });
     if (dt < 0)
         dt = 0;
     m_UnscaledDeltaMicros = ToMicros(dt);
@@ -90,13 +86,13 @@ void Engine::Step(float dt)
         Component* c = m_Components[i];
         if (c && c->m_EnabledState && !c->m_Started) {
             c->m_Started = true;
-            Guarded("Start", [&] { c->Start(); });
+            Guard::Call("Start", c, [&] { c->Start(); });
         }
     }
     for (size_t i = 0; i < count; ++i) {
         Component* c = m_Components[i];
         if (c && c->m_EnabledState && c->m_Started)
-            Guarded("Update", [&] { c->Update(); });
+            Guard::Call("Update", c, [&] { c->Update(); });
     }
 
     m_Scheduler.ResumeFrame();
@@ -106,7 +102,7 @@ void Engine::Step(float dt)
     for (size_t i = 0; i < m_Components.size(); ++i) {
         Component* c = m_Components[i];
         if (c && c->m_EnabledState && c->m_Started)
-            Guarded("LateUpdate", [&] { c->LateUpdate(); });
+            Guard::Call("LateUpdate", c, [&] { c->LateUpdate(); });
     }
 
     RunPhase(FramePhase::Render);
@@ -115,10 +111,8 @@ void Engine::Step(float dt)
     AdvanceSceneLoad();
     RunPendingDestroys();
     RunPhase(FramePhase::FrameEnd);
-    PlayerPrefs::OnFrameEnd();
     if (m_DeadComponents > 64 && m_DeadComponents * 2 > m_Components.size())
         CompactComponents();
-    m_InFrame = false;
 }
 
 void Engine::Run(uint64_t maxFrames)
@@ -146,12 +140,10 @@ void Engine::SetApplicationPaused(bool paused)
     for (size_t i = 0; i < count; ++i) {
         Component* c = m_Components[i];
         if (c && c->m_EnabledState)
-            Guarded("OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+            Guard::Call("OnApplicationPause", c, [&] { c->OnApplicationPause(paused); });
     }
     for (size_t i = 0; i < m_Subsystems.size(); ++i)
-        Guarded("Engine service", [&] { m_Subsystems[i]->OnApplicationPause(paused); });
-    if (paused)
-        PlayerPrefs::Save();
+        Guard::Call("Engine service", [&] { m_Subsystems[i]->OnApplicationPause(paused); });
 }
 
 void Engine::Quit()
@@ -160,8 +152,7 @@ void Engine::Quit()
         return;
     m_QuitRequested = true;
     for (size_t i = 0; i < m_Subsystems.size(); ++i)
-        Guarded("Engine service", [&] { m_Subsystems[i]->OnQuit(); });
-    PlayerPrefs::Save();
+        Guard::Call("Engine service", [&] { m_Subsystems[i]->OnQuit(); });
 }
 
 // ----- objects and components -----
@@ -169,42 +160,32 @@ void Engine::Quit()
 void Engine::AddRoot(std::unique_ptr<Object> object)
 {
     object->m_Parent = nullptr;
-    m_Roots.push_back(std::move(object));
+    m_Roots.PushBack(std::move(object));
 }
 
-std::unique_ptr<Object> Engine::TakeRoot(Object* object)
-{
-    for (auto it = m_Roots.begin(); it != m_Roots.end(); ++it) {
-        if (it->get() == object) {
-            std::unique_ptr<Object> taken = std::move(*it);
-            m_Roots.erase(it);
-            return taken;
-        }
-    }
-    return nullptr;
-}
+std::unique_ptr<Object> Engine::TakeRoot(Object* object) { return m_Roots.Take(object); }
 
 void Engine::Register(Component* component)
 {
     component->m_Order = m_NextComponentOrder++;
+    component->m_Slot = m_Components.size();
     m_Components.push_back(component);
 }
 
 void Engine::Unregister(Component* component)
 {
-    // Newer components are destroyed more often than old managers; search from the back.
-    for (size_t i = m_Components.size(); i-- > 0;) {
-        if (m_Components[i] == component) {
-            m_Components[i] = nullptr;
-            ++m_DeadComponents;
-            return;
-        }
+    const size_t slot = component->m_Slot;
+    if (slot < m_Components.size() && m_Components[slot] == component) {
+        m_Components[slot] = nullptr;
+        ++m_DeadComponents;
     }
 }
 
 void Engine::CompactComponents()
 {
     std::erase(m_Components, nullptr);
+    for (size_t i = 0; i < m_Components.size(); ++i)
+        m_Components[i]->m_Slot = i;
     m_DeadComponents = 0;
 }
 
@@ -220,17 +201,17 @@ void Engine::RefreshState(Component* c)
     const bool active = object->ActiveInHierarchy() && !object->m_Destroying;
     if (active && !c->m_Awoken) {
         c->m_Awoken = true;
-        Guarded("Awake", [&] { c->Awake(); });
+        Guard::Call("Awake", c, [&] { c->Awake(); });
         if (!c->IsAlive() || c->m_Destroying)
             return;
     }
     const bool wanted = active && c->m_Enabled && c->m_Awoken;
     if (wanted && !c->m_EnabledState) {
         c->m_EnabledState = true;
-        Guarded("OnEnable", [&] { c->OnEnable(); });
+        Guard::Call("OnEnable", c, [&] { c->OnEnable(); });
     } else if (!wanted && c->m_EnabledState) {
         c->m_EnabledState = false;
-        Guarded("OnDisable", [&] { c->OnDisable(); });
+        Guard::Call("OnDisable", c, [&] { c->OnDisable(); });
     }
     if (!active && c->m_RoutineCount > 0)
         m_Scheduler.StopAll(c);
@@ -246,7 +227,7 @@ void Engine::RefreshSubtree(Object* object)
         if (Component* c = ref.Get())
             RefreshState(c);
     std::vector<Ref<Object>> children;
-    for (auto& child : object->m_Children)
+    for (auto& child : object->m_Children.Items())
         children.emplace_back(child.get());
     for (auto& ref : children)
         if (Object* child = ref.Get(); child && child->m_Parent == object)
@@ -292,21 +273,22 @@ void Engine::DestroyNow(Component* c)
     c->m_Destroying = true;
     if (c->m_EnabledState) {
         c->m_EnabledState = false;
-        Guarded("OnDisable", [&] { c->OnDisable(); });
+        Guard::Call("OnDisable", c, [&] { c->OnDisable(); });
     }
     if (c->m_Awoken)
-        Guarded("OnDestroy", [&] { c->OnDestroy(); });
-    m_Scheduler.StopAll(c);
+        Guard::Call("OnDestroy", c, [&] { c->OnDestroy(); });
+    if (c->m_RoutineCount > 0)
+        m_Scheduler.StopAll(c);
     m_Scheduler.CancelAllInvokes(c);
     c->MarkDead();
     Unregister(c);
 
-    Object* owner = c->m_Object;
-    auto& list = owner->m_Components;
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (it->get() == c) {
-            std::unique_ptr<Component> doomed = std::move(*it);
-            list.erase(it);
+    // Components go last to first when their object is destroyed: search from the back.
+    auto& list = c->m_Object->m_Components;
+    for (size_t i = list.size(); i-- > 0;) {
+        if (list[i].get() == c) {
+            std::unique_ptr<Component> doomed = std::move(list[i]);
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
     }
@@ -317,25 +299,14 @@ void Engine::DestroyNow(Object* object)
     if (object->m_Destroying)
         return;
     object->m_Destroying = true;
-    while (!object->m_Children.empty())
-        DestroyNow(object->m_Children.back().get());
+    while (!object->m_Children.Empty())
+        DestroyNow(object->m_Children.Back());
     while (!object->m_Components.empty())
         DestroyNow(object->m_Components.back().get());
     object->MarkDead();
 
-    std::unique_ptr<Object> doomed;
-    if (Object* parent = object->m_Parent) {
-        auto& siblings = parent->m_Children;
-        for (auto it = siblings.begin(); it != siblings.end(); ++it) {
-            if (it->get() == object) {
-                doomed = std::move(*it);
-                siblings.erase(it);
-                break;
-            }
-        }
-    } else {
-        doomed = TakeRoot(object);
-    }
+    std::unique_ptr<Object> doomed =
+        object->m_Parent ? object->m_Parent->m_Children.Take(object) : TakeRoot(object);
 }
 
 size_t Engine::ObjectCount() const
@@ -343,10 +314,10 @@ size_t Engine::ObjectCount() const
     size_t n = 0;
     std::function<void(const Object&)> count = [&](const Object& o) {
         ++n;
-        for (const auto& child : o.m_Children)
+        for (const auto& child : o.m_Children.Items())
             count(*child);
     };
-    for (const auto& root : m_Roots)
+    for (const auto& root : m_Roots.Items())
         count(*root);
     return n;
 }
@@ -431,7 +402,7 @@ void Engine::ActivateScene(const std::string& name)
     auto buildCopy = *builder;
     // Destroy the old scene's objects, newest first; persistent ones (scene 0) stay.
     std::vector<Ref<Object>> doomed;
-    for (auto& root : m_Roots)
+    for (auto& root : m_Roots.Items())
         if (root->m_SceneId != 0)
             doomed.emplace_back(root.get());
     for (size_t i = doomed.size(); i-- > 0;)
@@ -440,7 +411,7 @@ void Engine::ActivateScene(const std::string& name)
     m_ActiveSceneId = m_NextSceneId++;
     m_ActiveSceneName = name;
     BuildScope scope;
-    Guarded("Scene build", buildCopy);
+    Guard::Call("Scene build", buildCopy);
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ChildList.h"
 #include "engine/core/RoutineScheduler.h"
 
 #include <cstdint>
@@ -35,7 +36,7 @@ public:
 //
 // Frame order of Step(dt): time advances; posted main-thread actions; input; Start of components enabled since
 // the last frame, then Update; routines and named delayed calls; tweens; LateUpdate; drawing; end-of-frame
-// routines; deferred destruction; a pending scene activation; frame-end services (stored preferences).
+// routines; deferred destruction; a pending scene activation; frame-end services.
 // Only one engine exists at a time; tests make one per test and step it with a fixed time step.
 class Engine {
 public:
@@ -46,6 +47,8 @@ public:
 
     static Engine* Current();
     template <typename T> static T& Get();
+    // The same, for services asked for many times a frame: the lookup is done once per engine.
+    template <typename T> static T& GetCached();
     template <typename T> T& Subsystem();
     template <typename T> T* FindSubsystem() const;
 
@@ -72,7 +75,7 @@ public:
     // Longest game step of one frame, so a stall does not jump the game forward.
     static constexpr float MaximumDeltaTime = 1.0f / 3.0f;
 
-    // Sends OnApplicationPause to every active component and saves the stored preferences when pausing.
+    // Sends OnApplicationPause to every active component, then to the services.
     void SetApplicationPaused(bool paused);
     bool ApplicationPaused() const { return m_Paused; }
     void Quit();
@@ -128,7 +131,8 @@ private:
     void RunPhase(FramePhase phase);
 
     std::thread::id m_MainThread;
-    std::vector<std::unique_ptr<Object>> m_Roots;
+    uint64_t m_Serial; // tells engines apart, even one made where an earlier one was
+    ChildList m_Roots;
     std::vector<Component*> m_Components; // creation order; destroyed entries are null until compaction
     size_t m_DeadComponents = 0;
     uint64_t m_NextComponentOrder = 1;
@@ -184,6 +188,22 @@ template <typename T> T& Engine::Get()
     if (!engine)
         throw std::logic_error("no engine is running");
     return engine->Subsystem<T>();
+}
+
+template <typename T> T& Engine::GetCached()
+{
+    static uint64_t serial = 0;
+    static T* service = nullptr;
+    Engine* engine = Current();
+    if (!engine)
+        throw std::logic_error("no engine is running");
+    if (engine->m_Serial == 0)
+        return engine->Subsystem<T>(); // shutting down
+    if (engine->m_Serial != serial) {
+        service = &engine->Subsystem<T>();
+        serial = engine->m_Serial;
+    }
+    return *service;
 }
 
 } // namespace engine

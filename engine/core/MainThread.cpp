@@ -1,6 +1,7 @@
 #include "engine/core/MainThread.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 
 #include <exception>
@@ -36,11 +37,7 @@ int MainThread::Drain()
         batch.swap(g_Queue);
     }
     for (auto& action : batch) {
-        try {
-            action();
-        } catch (const std::exception& e) {
-            Log::Error("Posted action failed: {}", e.what());
-        }
+        Guard::Call("Posted action", action);
     }
     return static_cast<int>(batch.size());
 }

@@ -18,19 +18,25 @@ Engine& RequireEngine()
 }
 } // namespace
 
-Object::Object(std::string name) : m_Name(std::move(name)), m_Transform(std::make_unique<Transform>(this)) {}
+Object::Object(std::string name) : m_Name(std::move(name)) {}
 
 Object::~Object() = default;
 
 Object* Object::Create(std::string name, Object* parent)
 {
+    return Create(std::move(name), parent, [](Object* o) { return std::make_unique<Transform>(o); });
+}
+
+Object* Object::Create(std::string name, Object* parent, TransformMaker makeTransform)
+{
     Engine& engine = RequireEngine();
     auto object = std::unique_ptr<Object>(new Object(std::move(name)));
     Object* raw = object.get();
+    raw->m_Transform = makeTransform(raw);
     if (parent) {
         raw->m_Parent = parent;
         raw->m_SceneId = parent->m_SceneId;
-        parent->m_Children.push_back(std::move(object));
+        parent->m_Children.PushBack(std::move(object));
         raw->m_Transform->OnParentChanged();
     } else {
         raw->m_SceneId = engine.ActiveSceneId();
@@ -71,23 +77,15 @@ void Object::SetParent(Object* parent, bool worldPositionStays)
     const Vector3 worldScale = m_Transform->LossyScale();
     const Vector3 worldEuler = m_Transform->WorldEulerAngles();
 
-    std::unique_ptr<Object> self;
-    if (m_Parent) {
-        auto& siblings = m_Parent->m_Children;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == this; });
-        self = std::move(*it);
-        siblings.erase(it);
-    } else {
-        self = engine.TakeRoot(this);
-    }
+    std::unique_ptr<Object> self = m_Parent ? m_Parent->m_Children.Take(this) : engine.TakeRoot(this);
 
     if (parent) {
         m_Parent = parent;
-        parent->m_Children.push_back(std::move(self));
+        parent->m_Children.PushBack(std::move(self));
         // A child belongs to its root's scene.
         std::function<void(Object*, int)> setScene = [&](Object* o, int id) {
             o->m_SceneId = id;
-            for (auto& c : o->m_Children)
+            for (auto& c : o->m_Children.Items())
                 setScene(c.get(), id);
         };
         setScene(this, parent->m_SceneId);
@@ -121,29 +119,19 @@ int Object::SiblingIndex() const
         auto it = std::find(roots.begin(), roots.end(), this);
         return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
     }
-    const auto& siblings = m_Parent->m_Children;
-    for (size_t i = 0; i < siblings.size(); ++i)
-        if (siblings[i].get() == this)
-            return static_cast<int>(i);
-    return 0;
+    return static_cast<int>(m_Parent->m_Children.IndexOf(this));
 }
 
 void Object::SetSiblingIndex(int index)
 {
-    if (!m_Parent)
-        return;
-    auto& siblings = m_Parent->m_Children;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == this; });
-    std::unique_ptr<Object> self = std::move(*it);
-    siblings.erase(it);
-    const size_t at = std::clamp<size_t>(index < 0 ? 0 : static_cast<size_t>(index), 0, siblings.size());
-    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), std::move(self));
+    if (m_Parent)
+        m_Parent->m_Children.Move(this, index < 0 ? 0 : static_cast<size_t>(index));
 }
 
 void Object::SetAsLastSibling()
 {
     if (m_Parent)
-        SetSiblingIndex(static_cast<int>(m_Parent->m_Children.size()));
+        m_Parent->m_Children.Move(this, m_Parent->m_Children.Size());
 }
 
 Object* Object::FindChild(std::string_view path) const
@@ -153,7 +141,7 @@ Object* Object::FindChild(std::string_view path) const
         const size_t slash = path.find('/');
         const std::string_view name = path.substr(0, slash);
         const Object* next = nullptr;
-        for (const auto& child : node->m_Children) {
+        for (const auto& child : node->m_Children.Items()) {
             if (child->m_Name == name && !child->m_Destroying) {
                 next = child.get();
                 break;
@@ -233,7 +221,7 @@ void Object::DontDestroyOnLoad(Object* object)
         root = root->m_Parent;
     std::function<void(Object*)> mark = [&](Object* o) {
         o->m_SceneId = 0;
-        for (auto& c : o->m_Children)
+        for (auto& c : o->m_Children.Items())
             mark(c.get());
     };
     mark(root);
@@ -243,7 +231,7 @@ std::vector<Object*> Object::AllRoots()
 {
     std::vector<Object*> roots;
     if (Engine* e = Engine::Current())
-        for (auto& r : e->m_Roots)
+        for (auto& r : e->m_Roots.Items())
             if (!r->m_Destroying)
                 roots.push_back(r.get());
     return roots;
@@ -256,7 +244,7 @@ Object* Object::Find(std::string_view name)
             return nullptr;
         if (o->m_Name == name)
             return o;
-        for (auto& c : o->m_Children)
+        for (auto& c : o->m_Children.Items())
             if (Object* hit = search(c.get()))
                 return hit;
         return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ChildList.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
@@ -21,6 +22,8 @@ class Object : public Trackable {
 public:
     // A new active object under `parent`, or a root of the active scene. Requires a running Engine.
     static Object* Create(std::string name = "Object", Object* parent = nullptr);
+    // The same, with a transform of type T from the start (a RectTransform for UI objects).
+    template <typename T> static Object* CreateWith(std::string name, Object* parent = nullptr);
     ~Object() override;
 
     const std::string& Name() const { return m_Name; }
@@ -36,8 +39,8 @@ public:
     // Moves the object under `parent` (nothing: to the roots of its scene). With worldPositionStays the world
     // placement is kept, else the local placement.
     void SetParent(Object* parent, bool worldPositionStays = true);
-    size_t ChildCount() const { return m_Children.size(); }
-    Object* Child(size_t index) const { return index < m_Children.size() ? m_Children[index].get() : nullptr; }
+    size_t ChildCount() const { return m_Children.Size(); }
+    Object* Child(size_t index) const { return m_Children.At(index); }
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -82,8 +85,11 @@ public:
 private:
     friend class Engine;
     friend class Component;
+    friend class ChildList;
 
+    using TransformMaker = std::unique_ptr<Transform> (*)(Object*);
     explicit Object(std::string name);
+    static Object* Create(std::string name, Object* parent, TransformMaker makeTransform);
     Component* Attach(std::unique_ptr<Component> component);
     void ReplaceTransform(std::unique_ptr<Transform> transform);
     static std::vector<Object*> AllRoots();
@@ -96,8 +102,9 @@ private:
     bool m_DestroyPending = false;
     int m_SceneId = 0;
     Object* m_Parent = nullptr;
+    size_t m_SiblingSlot = 0; // in the parent's children or the engine's roots
     std::unique_ptr<Transform> m_Transform;
-    std::vector<std::unique_ptr<Object>> m_Children;
+    ChildList m_Children;
     std::vector<std::unique_ptr<Component>> m_Components;
 };
 
@@ -107,6 +114,12 @@ private:
 #include "engine/core/Component.h"
 
 namespace engine {
+
+template <typename T> Object* Object::CreateWith(std::string name, Object* parent)
+{
+    static_assert(std::is_base_of_v<Transform, T>);
+    return Create(std::move(name), parent, [](Object* o) -> std::unique_ptr<Transform> { return std::make_unique<T>(o); });
+}
 
 template <typename T> T* Object::UseTransform()
 {
@@ -154,7 +167,7 @@ void Object::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool 
                 return;
         }
     }
-    for (const auto& child : m_Children) {
+    for (const auto& child : m_Children.Items()) {
         child->CollectInChildren(out, includeInactive, firstOnly);
         if (firstOnly && !out.empty())
             return;

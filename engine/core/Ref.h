@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/core/SmallPool.h"
+
+#include <cstddef>
 #include <memory>
 #include <type_traits>
 
@@ -13,10 +16,14 @@ struct LifeToken {
 // Base of everything a handle can point at. Not copyable: identity matters.
 class Trackable {
 public:
-    Trackable() : m_Life(std::make_shared<LifeToken>()) {}
+    Trackable() : m_Life(std::allocate_shared<LifeToken>(PoolAllocator<LifeToken>{})) {}
     Trackable(const Trackable&) = delete;
     Trackable& operator=(const Trackable&) = delete;
     virtual ~Trackable() { m_Life->alive = false; }
+
+    // Objects and components come from the small-block pool; the virtual destructor hands back the right size.
+    static void* operator new(std::size_t size) { return SmallPool::AllocateScene(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { SmallPool::FreeScene(block, size); }
 
     const std::shared_ptr<LifeToken>& Life() const { return m_Life; }
     bool IsAlive() const { return m_Life->alive; }

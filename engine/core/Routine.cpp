@@ -2,6 +2,7 @@
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 
@@ -64,13 +65,9 @@ std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noex
 
 void Routine::promise_type::unhandled_exception()
 {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Log::Error("Routine failed: {}", e.what());
-    } catch (...) {
-        Log::Error("Routine failed with an unknown exception");
-    }
+    // The routine may have destroyed its owner before it threw.
+    const bool ownerAlive = task && task->ownerLife && task->ownerLife->alive;
+    Guard::Report("Routine", ownerAlive ? task->owner : nullptr, nullptr);
     if (task)
         task->failed = true;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -135,10 +136,7 @@ void RoutineScheduler::ResumeFrame()
         if (task->finished || task->running || task->wait == WaitKind::EndOfFrame)
             continue;
         bool ready = false;
-        try {
-            ready = IsReady(*task);
-        } catch (const std::exception& e) {
-            Log::Error("Routine wait condition failed: {}", e.what());
+        if (!Guard::Call("Routine wait condition", [&] { ready = IsReady(*task); })) {
             task->failed = true;
             Finish(task);
             continue;
@@ -236,11 +234,8 @@ void RoutineScheduler::RunDueInvokes()
             continue;
         call->cancelled = true;
         std::erase(m_Calls, call);
-        try {
-            call->action();
-        } catch (const std::exception& e) {
-            Log::Error("Delayed call '{}' failed: {}", call->name, e.what());
-        }
+        if (!Guard::Call("Delayed call", call->action))
+            Log::Error("The delayed call that threw was '{}'", call->name);
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Matrix.h"
+#include "engine/core/SmallPool.h"
+
+#include <cstddef>
 
 namespace engine {
 
@@ -14,6 +17,8 @@ class Transform {
 public:
     explicit Transform(Object* owner) : m_Object(owner) {}
     virtual ~Transform() = default;
+    static void* operator new(std::size_t size) { return SmallPool::AllocateScene(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { SmallPool::FreeScene(block, size); }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 

@@ -11,8 +11,8 @@ namespace engine {
 
 // The stored preferences as the game and the SDK reach them: static calls that go to the current store. The
 // application sets a FilePrefsStore at start-up; until a store is set (and in tests that set none) an in-memory
-// store is used. The frame loop calls OnFrameEnd once per frame and Save on application pause and quit, so a
-// change reaches the disk at the latest at the end of its frame. Safe to call from any thread.
+// store is used. Where a PrefsService is installed it calls OnFrameEnd once per frame and Save on application pause
+// and quit, so a change reaches the disk at the latest at the end of its frame. Safe to call from any thread.
 class PlayerPrefs {
 public:
     PlayerPrefs() = delete;

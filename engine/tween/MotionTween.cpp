@@ -1,5 +1,6 @@
 #include "engine/tween/MotionTween.h"
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 
 #include <cmath>
@@ -19,11 +20,7 @@ void MotionTween::Startup()
         return;
     m_Captured = true;
     if (m_Getter) {
-        try {
-            m_Start = m_Getter();
-        } catch (const std::exception& e) {
-            Log::Error("Tween getter failed: {}", e.what());
-        }
+        Guard::Call("Tween getter", [&] { m_Start = m_Getter(); });
     }
     OnCaptured();
 }
@@ -56,12 +53,8 @@ void MotionTween::Apply(Vector3 v)
         return;
     if (Snapping())
         v = {std::round(v.x), std::round(v.y), std::round(v.z)};
-    try {
-        m_Setter(v);
-    } catch (const std::exception& e) {
-        Log::Error("Tween setter failed, tween stopped: {}", e.what());
+    if (!Guard::Call("Tween setter (the tween stops)", [&] { m_Setter(v); }))
         Silence();
-    }
 }
 
 } // namespace engine

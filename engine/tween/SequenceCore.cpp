@@ -1,5 +1,6 @@
 #include "engine/tween/SequenceCore.h"
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -171,11 +172,7 @@ bool SequenceCore::Visit(size_t index, int64_t cur, int64_t next, int dir, bool 
         if (!crossed || !fire || !item.callback)
             return true;
         // Items do not change once the sequence has started, so the callback stays put while it runs.
-        try {
-            item.callback();
-        } catch (const std::exception& e) {
-            Log::Error("Tween callback failed: {}", e.what());
-        }
+        Guard::Call("Sequence callback", item.callback);
         return StillMine(generation);
     }
     TweenCore& child = *item.tween;

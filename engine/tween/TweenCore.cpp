@@ -1,5 +1,6 @@
 #include "engine/tween/TweenCore.h"
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/tween/SequenceCore.h"
 
@@ -113,12 +114,9 @@ float TweenCore::Fraction(int64_t local) const
 float TweenCore::EaseFraction(float f) const
 {
     if (m_EaseCurve) {
-        try {
-            return m_EaseCurve(std::clamp(f, 0.0f, 1.0f));
-        } catch (const std::exception& e) {
-            Log::Error("Tween ease curve failed: {}", e.what());
-            return f;
-        }
+        float eased = f;
+        Guard::Call("Tween ease curve", [&] { eased = m_EaseCurve(std::clamp(f, 0.0f, 1.0f)); });
+        return eased;
     }
     return EaseValue(m_Ease == Ease::Unset ? m_DefaultEase : m_Ease, f);
 }
@@ -242,11 +240,7 @@ void TweenCore::Terminate(bool fireOnKill)
     KillChildren(fireOnKill);
     if (fireOnKill && m_OnKill) {
         TweenCallback keep = std::move(m_OnKill);
-        try {
-            keep();
-        } catch (const std::exception& e) {
-            Log::Error("Tween callback failed: {}", e.what());
-        }
+        Guard::Call("Tween kill callback", keep);
         if (!m_OnKill)
             m_OnKill = std::move(keep);
     }
@@ -270,11 +264,7 @@ bool TweenCore::Notify(TweenCallback& callback, uint32_t generation)
     if (callback) {
         // Moved out while it runs, so the callback may replace itself.
         TweenCallback keep = std::move(callback);
-        try {
-            keep();
-        } catch (const std::exception& e) {
-            Log::Error("Tween callback failed: {}", e.what());
-        }
+        Guard::Call("Tween callback", keep);
         if (!callback)
             callback = std::move(keep);
     }

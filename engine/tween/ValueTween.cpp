@@ -1,5 +1,6 @@
 #include "engine/tween/ValueTween.h"
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 
 #include <cmath>
@@ -91,12 +92,9 @@ template <TweenValue T> T ValueTween<T>::Read()
 {
     if (!m_Getter)
         return T{};
-    try {
-        return m_Getter();
-    } catch (const std::exception& e) {
-        Log::Error("Tween getter failed: {}", e.what());
-        return T{};
-    }
+    T value{};
+    Guard::Call("Tween getter", [&] { value = m_Getter(); });
+    return value;
 }
 
 template <TweenValue T> void ValueTween<T>::RewindContent()
@@ -115,12 +113,8 @@ template <TweenValue T> void ValueTween<T>::Apply(T value)
 {
     if (!m_Setter)
         return;
-    try {
-        m_Setter(Snapping() ? Round(value) : value);
-    } catch (const std::exception& e) {
-        Log::Error("Tween setter failed, tween stopped: {}", e.what());
+    if (!Guard::Call("Tween setter (the tween stops)", [&] { m_Setter(Snapping() ? Round(value) : value); }))
         Silence();
-    }
 }
 
 template class ValueTween<float>;

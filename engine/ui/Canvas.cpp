@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIComponentCache.h"
@@ -13,20 +14,23 @@
 
 namespace engine {
 
-namespace {
-std::vector<Canvas*>& Registry()
-{
-    static std::vector<Canvas*> canvases;
-    return canvases;
-}
-
-void Unregister(Canvas* canvas) { std::erase(Registry(), canvas); }
-} // namespace
+// The enabled canvases of one engine, in the order they were enabled.
+struct CanvasRegistry : EngineSubsystem {
+    std::vector<Canvas*> canvases;
+};
 
 Canvas::~Canvas()
 {
-    Unregister(this);
+    Unregister();
     UIComponentCache::Changed();
+}
+
+void Canvas::Unregister()
+{
+    // The registry goes after every scene object of its engine, so it is still there.
+    if (m_Registry)
+        std::erase(m_Registry->canvases, this);
+    m_Registry = nullptr;
 }
 
 void Canvas::Awake()
@@ -38,8 +42,9 @@ void Canvas::Awake()
 
 void Canvas::OnEnable()
 {
-    Unregister(this);
-    Registry().push_back(this);
+    Unregister();
+    m_Registry = &Engine::Get<CanvasRegistry>();
+    m_Registry->canvases.push_back(this);
     UIComponentCache::Changed();
     if (IsRootCanvas())
         UpdateRootPlacement();
@@ -47,11 +52,31 @@ void Canvas::OnEnable()
 
 void Canvas::OnDisable()
 {
-    Unregister(this);
+    Unregister();
     UIComponentCache::Changed();
 }
 
-const std::vector<Canvas*>& Canvas::EnabledCanvases() { return Registry(); }
+Canvas* Canvas::CreateScreenCanvas(std::string name, int sortingOrder, float match)
+{
+    Object* object = CreateUIObject(std::move(name));
+    auto* canvas = object->AddComponent<Canvas>();
+    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    canvas->SetSortingOrder(sortingOrder);
+    auto* scaler = object->AddComponent<CanvasScaler>();
+    scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({1080, 1920});
+    scaler->SetMatchWidthOrHeight(match);
+    object->AddComponent<GraphicRaycaster>();
+    ForceUpdateCanvases();
+    return canvas;
+}
+
+const std::vector<Canvas*>& Canvas::EnabledCanvases()
+{
+    static const std::vector<Canvas*> none;
+    Engine* engine = Engine::Current();
+    return engine ? engine->Subsystem<CanvasRegistry>().canvases : none;
+}
 
 Canvas* Canvas::ParentCanvas() const
 {
@@ -109,7 +134,7 @@ void Canvas::UpdateRootPlacement()
 
 void Canvas::ForceUpdateCanvases()
 {
-    const std::vector<Canvas*> canvases = Registry();
+    const std::vector<Canvas*> canvases = EnabledCanvases();
     for (Canvas* canvas : canvases)
         if (canvas->IsRootCanvas())
             canvas->UpdateRootPlacement();
@@ -118,7 +143,7 @@ void Canvas::ForceUpdateCanvases()
 
 float Canvas::ReferenceScale()
 {
-    for (Canvas* canvas : Registry()) {
+    for (Canvas* canvas : EnabledCanvases()) {
         if (!canvas->IsRootCanvas() || canvas->m_RenderMode == RenderMode::WorldSpace)
             continue;
         if (const CanvasScaler* scaler = canvas->GetComponent<CanvasScaler>(); scaler && scaler->IsActiveAndEnabled())

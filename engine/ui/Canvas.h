@@ -10,6 +10,7 @@
 namespace engine {
 
 class Object;
+struct CanvasRegistry;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
@@ -61,10 +62,15 @@ public:
     // The root canvas's scale factor (screen pixels per reference unit); 1 without a canvas scaler.
     float ScaleFactor() const;
 
+    // A root canvas for a screen: on a new UI object, drawn in screen space with the given sorting order, scaled
+    // with the screen against the 1080 x 1920 reference (`match` 0 follows the width, 1 the height), and receiving
+    // pointer input through a raycaster. The game's screens and the tests make their canvases with it.
+    static Canvas* CreateScreenCanvas(std::string name, int sortingOrder = 0, float match = 0);
+
     // Fits every root canvas to the screen and runs the layout of every layout group and size fitter. The event
     // system runs it before it delivers input, and the drawing before it builds a frame.
     static void ForceUpdateCanvases();
-    // Enabled canvases, in the order they were enabled.
+    // Enabled canvases of the running engine, in the order they were enabled.
     static const std::vector<Canvas*>& EnabledCanvases();
     // Screen pixels per reference unit of the first enabled root canvas with a canvas scaler; without one, the
     // scale of a 1080 x 1920 reference matched on width or height as the screen's shape asks.
@@ -79,6 +85,7 @@ protected:
 
 private:
     void UpdateRootPlacement();
+    void Unregister();
 
     RenderMode m_RenderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Object> m_WorldCamera;
@@ -88,6 +95,7 @@ private:
     bool m_OverrideSorting = false;
     std::string m_SortingLayerName = "Default";
     float m_ScaleFactor = 1;
+    CanvasRegistry* m_Registry = nullptr; // of the engine it was enabled in
 };
 
 } // namespace engine

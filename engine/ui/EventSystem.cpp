@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
@@ -40,13 +41,7 @@ bool Execute(Object* target, F&& call)
 {
     const std::vector<H*> handlers = HandlersOn<H>(target);
     for (H* h : handlers) {
-        try {
-            call(*h);
-        } catch (const std::exception& e) {
-            Log::Error("UI event handler on '{}' failed: {}", target->Name(), e.what());
-        } catch (...) {
-            Log::Error("UI event handler on '{}' failed", target->Name());
-        }
+        Guard::Call("UI event handler", target, [&] { call(*h); });
     }
     return !handlers.empty();
 }

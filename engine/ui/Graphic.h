@@ -17,6 +17,9 @@ class RectTransform;
 // object, in component order; it is cached and rebuilt only when marked dirty or when the rect changed.
 // The tint (used by selectable transitions and cross fades) multiplies the mesh colours at drawing time without a
 // rebuild. Put graphics on objects made with CreateUIObject.
+// Subclasses that override Awake, OnEnable, OnDisable or Update must call the Graphic version as well: it gives the
+// object its rect transform, marks the mesh for a rebuild, keeps the UI component cache current and runs colour
+// fades.
 class Graphic : public Component {
 public:
     Color GetColor() const { return m_Color; }

@@ -216,9 +216,7 @@ void RectTransform::CopyFrom(const Transform& other)
 
 Object* CreateUIObject(std::string name, Object* parent)
 {
-    Object* object = Object::Create(std::move(name), parent);
-    object->UseTransform<RectTransform>();
-    return object;
+    return Object::CreateWith<RectTransform>(std::move(name), parent);
 }
 
 } // namespace engine

@@ -24,6 +24,8 @@ struct ColorBlock {
 // Base of the widgets a player operates (buttons, toggles, sliders, input fields): an interactable switch that
 // the canvas groups above can also turn off, and a colour-tint transition of a target graphic (the graphic on the
 // same object unless set) through normal, highlighted (pointer over), pressed, selected and disabled.
+// Subclasses that override OnEnable, OnDisable, Update or a pointer, select or deselect handler must call the
+// Selectable version as well: the selection state and its transition are kept there.
 class Selectable : public Component,
                    public IPointerDownHandler,
                    public IPointerUpHandler,

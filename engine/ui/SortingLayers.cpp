@@ -1,5 +1,6 @@
 #include "engine/ui/SortingLayers.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -10,36 +11,48 @@ namespace engine {
 namespace {
 std::vector<std::string> DefaultLayers() { return {"Default", "UI", "Dailog"}; }
 
-std::vector<std::string>& Table()
-{
-    static std::vector<std::string> table = DefaultLayers();
-    return table;
-}
+// One per engine, so each engine starts with the default table.
+struct Table : EngineSubsystem {
+    std::vector<std::string> layers = DefaultLayers();
+    std::set<std::string, std::less<>> reported;
+};
 
-std::set<std::string, std::less<>>& Reported()
+// The running engine's table; nothing without an engine.
+Table* Current()
 {
-    static std::set<std::string, std::less<>> reported;
-    return reported;
+    Engine* engine = Engine::Current();
+    return engine ? &engine->Subsystem<Table>() : nullptr;
 }
 } // namespace
 
 void SortingLayers::SetLayers(std::vector<std::string> backToFront)
 {
+    Table* table = Current();
+    if (!table) {
+        Log::Error("Sorting layers set with no engine running; ignored");
+        return;
+    }
     if (backToFront.empty())
         backToFront = DefaultLayers();
-    Table() = std::move(backToFront);
-    Reported().clear();
+    table->layers = std::move(backToFront);
+    table->reported.clear();
 }
 
-const std::vector<std::string>& SortingLayers::Layers() { return Table(); }
+const std::vector<std::string>& SortingLayers::Layers()
+{
+    static const std::vector<std::string> defaults = DefaultLayers();
+    const Table* table = Current();
+    return table ? table->layers : defaults;
+}
 
 int SortingLayers::Order(std::string_view name)
 {
-    const auto& table = Table();
+    Table* current = Current();
+    const auto& table = Layers();
     auto it = std::find(table.begin(), table.end(), name);
     if (it != table.end())
         return static_cast<int>(it - table.begin());
-    if (Reported().insert(std::string(name)).second)
+    if (!current || current->reported.insert(std::string(name)).second)
         Log::Warning("Unknown sorting layer '{}'; drawn on the Default layer", name);
     auto fallback = std::find(table.begin(), table.end(), "Default");
     return fallback != table.end() ? static_cast<int>(fallback - table.begin()) : 0;

@@ -7,7 +7,8 @@
 namespace engine {
 
 // The table of sorting layers, back to front. Canvases sort by their layer's place in this table first and by
-// their sorting order second. The default table is "Default", "UI", "Dailog"; a game may set its own.
+// their sorting order second. The default table is "Default", "UI", "Dailog"; a game may set its own. The table
+// belongs to the running engine: each engine starts with the default one.
 class SortingLayers {
 public:
     static void SetLayers(std::vector<std::string> backToFront);

@@ -1,5 +1,6 @@
 #include "engine/ui/UIComponentCache.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -12,16 +13,13 @@
 namespace engine {
 
 namespace {
-struct Store {
+// One per engine, so each engine starts with an empty cache.
+struct Store : EngineSubsystem {
     std::unordered_map<const Object*, UIComponentCache::Entry> entries;
     bool stale = false;
 };
 
-Store& TheStore()
-{
-    static Store store;
-    return store;
-}
+Store& TheStore() { return Engine::GetCached<Store>(); }
 
 void Scan(const Object* object, UIComponentCache::Entry& e)
 {
@@ -65,6 +63,11 @@ const UIComponentCache::Entry& UIComponentCache::Of(const Object* object)
     return e;
 }
 
-void UIComponentCache::Changed() { TheStore().stale = true; }
+void UIComponentCache::Changed()
+{
+    // Components destroyed after their engine (or outside any) have no cache to mark.
+    if (Engine::Current())
+        TheStore().stale = true;
+}
 
 } // namespace engine

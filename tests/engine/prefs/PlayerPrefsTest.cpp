@@ -2,6 +2,7 @@
 
 #include "engine/prefs/FilePrefsStore.h"
 #include "engine/prefs/MemoryPrefsStore.h"
+#include "tests/engine/prefs/CountingStore.h"
 #include "tests/engine/prefs/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +17,7 @@ namespace {
 using engine::PlayerPrefs;
 using engine::PrefsStore;
 
-// Counts how often the facade asks it to save.
-class CountingStore final : public PrefsStore {
-public:
-    bool Save() override
-    {
-        ++saves;
-        if (const auto snapshot = BeginSave())
-            EndSave(snapshot->revision);
-        return true;
-    }
-    int saves = 0;
-};
+using prefs_test::CountingStore;
 
 class PlayerPrefsTest : public testing::Test {
 protected:

@@ -18,7 +18,7 @@
 
 namespace uitest {
 
-// An engine on a 1080 x 1920 screen; the screen and the sorting layers are put back afterwards.
+// An engine on a 1080 x 1920 screen; the screen is put back afterwards.
 class UITest : public ::testing::Test {
 protected:
     UITest() { engine::Screen::SetSize(1080, 1920); }
@@ -26,7 +26,6 @@ protected:
     {
         engine::Screen::SetSize(1080, 1920);
         engine::Screen::ResetSafeArea();
-        engine::SortingLayers::Reset();
     }
 
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -36,18 +35,9 @@ protected:
     static engine::Vector2 At(engine::Vector2 anchored) { return testsupport::FromCentre(anchored); }
     void Tap(engine::Vector2 anchored) { testsupport::Tap(m_Engine, At(anchored), kFrame); }
 
-    // A screen-space root canvas scaled to the 1080 x 1920 reference, with a raycaster.
     static engine::Canvas* MakeCanvas(const std::string& name, int sortingOrder = 0, float match = 0)
     {
-        engine::Object* object = engine::CreateUIObject(name);
-        auto* canvas = object->AddComponent<engine::Canvas>();
-        canvas->SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
-        canvas->SetSortingOrder(sortingOrder);
-        auto* scaler = object->AddComponent<engine::CanvasScaler>();
-        scaler->SetMatchWidthOrHeight(match);
-        object->AddComponent<engine::GraphicRaycaster>();
-        engine::Canvas::ForceUpdateCanvases();
-        return canvas;
+        return engine::Canvas::CreateScreenCanvas(name, sortingOrder, match);
     }
 
     // A white image centred at `center` (units from the parent's centre) with the given size.
