@@ -15,11 +15,18 @@
 
 namespace engine {
 
+int64_t SecondsToMicros(double seconds)
+{
+    constexpr double kCap = 1e15;
+    if (!(seconds > 0))
+        return 0;
+    return static_cast<int64_t>(std::llround(std::min(seconds * 1e6, kCap)));
+}
+
 namespace {
 Engine* g_Current = nullptr;
 uint64_t g_LastSerial = 0;
 
-int64_t ToMicros(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1e6)); }
 
 } // namespace
 
@@ -72,8 +79,8 @@ void Engine::Step(float dt)
     ScopeExit leaveFrame([this] { m_InFrame = false; });
     if (dt < 0)
         dt = 0;
-    m_UnscaledDeltaMicros = ToMicros(dt);
-    m_DeltaMicros = ToMicros(std::min(dt, MaximumDeltaTime) * m_TimeScale);
+    m_UnscaledDeltaMicros = SecondsToMicros(dt);
+    m_DeltaMicros = SecondsToMicros(std::min(dt, MaximumDeltaTime) * m_TimeScale);
     m_RealMicros += m_UnscaledDeltaMicros;
     m_GameMicros += m_DeltaMicros;
     ++m_FrameCount;

@@ -15,6 +15,10 @@
 
 namespace engine {
 
+// Seconds as the whole microseconds engine time is kept in: rounded, NaN and negatives as 0, and capped at about
+// 31 years, so a wait of any float length never overflows the clock it is added to.
+int64_t SecondsToMicros(double seconds);
+
 class Object;
 class Component;
 class AsyncOperation;

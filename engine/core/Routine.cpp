@@ -12,7 +12,6 @@
 namespace engine {
 
 namespace {
-int64_t Micros(float seconds) { return static_cast<int64_t>(std::llround(static_cast<double>(seconds) * 1e6)); }
 
 RoutineScheduler* Scheduler()
 {
@@ -75,14 +74,14 @@ void Routine::promise_type::unhandled_exception()
 Routine::WaitAwaiter Routine::promise_type::await_transform(WaitForSeconds w)
 {
     if (auto* s = Scheduler())
-        s->SetWait(task, WaitKind::GameTime, Micros(w.seconds));
+        s->SetWait(task, WaitKind::GameTime, SecondsToMicros(w.seconds));
     return {task};
 }
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(WaitForSecondsRealtime w)
 {
     if (auto* s = Scheduler())
-        s->SetWait(task, WaitKind::RealTime, Micros(w.seconds));
+        s->SetWait(task, WaitKind::RealTime, SecondsToMicros(w.seconds));
     return {task};
 }
 

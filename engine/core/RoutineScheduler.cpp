@@ -181,7 +181,7 @@ void RoutineScheduler::Invoke(Component* owner, std::string name, float seconds,
     call->owner = owner;
     call->ownerLife = owner->Life();
     call->name = std::move(name);
-    call->dueMicros = m_Engine.GameMicros() + static_cast<int64_t>(std::llround(static_cast<double>(seconds) * 1e6));
+    call->dueMicros = m_Engine.GameMicros() + SecondsToMicros(seconds);
     call->frame = m_Engine.FrameCount();
     call->action = std::move(action);
     m_Calls.push_back(std::move(call));

@@ -1,5 +1,7 @@
 #include "engine/tween/TweenCore.h"
 
+#include "engine/core/Engine.h"
+
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/tween/SequenceCore.h"
@@ -12,11 +14,7 @@ namespace engine {
 
 int64_t TweenMicros(float seconds)
 {
-    if (!(seconds > 0))
-        return 0;
-    if (seconds > 1e9f)
-        return static_cast<int64_t>(1e15);
-    return static_cast<int64_t>(std::llround(static_cast<double>(seconds) * 1e6));
+    return SecondsToMicros(seconds);
 }
 
 // ----- settings -----

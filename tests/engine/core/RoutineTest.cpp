@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -76,6 +78,23 @@ TEST_F(RoutineTest, ZeroSecondWaitStillWaitsForTheNextFrame)
     EXPECT_EQ(done, 0);
     m_Engine.Step(0.02f);
     EXPECT_EQ(done, 1);
+}
+
+// Waits too long for the microsecond clock must not wrap round and end at once.
+TEST_F(RoutineTest, HugeWaitsAndDelaysNeverEndEarly)
+{
+    int done = 0, called = 0;
+    for (const float seconds : {1e13f, 1e30f, std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity()}) {
+        auto body = [&, seconds]() -> Routine {
+            co_await WaitForSeconds{seconds};
+            ++done;
+        };
+        m_Host->StartRoutine(body());
+        m_Host->Invoke("huge", seconds, [&] { ++called; });
+    }
+    Steps(10);
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(called, 0);
 }
 
 TEST_F(RoutineTest, EndOfFrameResumesOncePerFrame)
