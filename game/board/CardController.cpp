@@ -1062,6 +1062,27 @@ std::vector<CardController::CardPair> CardController::FindPairCard(
     return pairs;
 }
 
+std::vector<CardController::CardPair> CardController::StagedPairs(std::vector<Card*>& show, std::vector<Card*>& cover,
+    std::vector<Card*>& lucky, bool coveredFirst, int target)
+{
+    std::vector<Card*>& first = coveredFirst ? cover : show;
+    std::vector<Card*>& second = coveredFirst ? show : cover;
+    std::vector<CardPair> pairs = FindPairCard(first, target);
+    const auto more = [&](const std::vector<CardPair>& found) { pairs.insert(pairs.end(), found.begin(), found.end()); };
+    const auto left = [&] { return target - static_cast<int>(pairs.size()); };
+    if (left() > 0)
+        more(FindPairCard(first, second, left()));
+    if (left() > 0)
+        more(FindPairCard(second, left()));
+    if (left() > 0) {
+        // The lucky tiles against the free tiles followed by the covered ones.
+        std::vector<Card*> rest = show;
+        rest.insert(rest.end(), cover.begin(), cover.end());
+        more(FindPairCard(lucky, rest, left()));
+    }
+    return pairs;
+}
+
 bool CardController::UseHintProp()
 {
     const CardGroup* group = cardGroup.Get();
@@ -1272,18 +1293,7 @@ bool CardController::UseBombProp()
         return false;
     std::vector<Card*> show, cover, lucky;
     group->GetCoveredCardList(show, cover, lucky);
-    std::vector<CardPair> pairs = FindPairCard(cover, kBombPairs);
-    const auto more = [&](std::vector<CardPair> found) { pairs.insert(pairs.end(), found.begin(), found.end()); };
-    const auto left = [&] { return kBombPairs - static_cast<int>(pairs.size()); };
-    if (left() > 0)
-        more(FindPairCard(cover, show, left()));
-    if (left() > 0)
-        more(FindPairCard(show, left()));
-    if (left() > 0) {
-        std::vector<Card*> rest = show;
-        rest.insert(rest.end(), cover.begin(), cover.end());
-        more(FindPairCard(lucky, rest, left()));
-    }
+    const std::vector<CardPair> pairs = StagedPairs(show, cover, lucky, true, kBombPairs);
     // Refused before anything is spent or paused.
     if (pairs.empty())
         return false;
@@ -1376,18 +1386,7 @@ void CardController::UseFindCardProp(Card* firstCard, Card* secondCard)
     group->GetCoveredCardList(show, cover, lucky);
     for (std::vector<Card*>* list : {&show, &cover, &lucky})
         std::erase_if(*list, [&](const Card* c) { return c == firstCard || c == secondCard; });
-    std::vector<CardPair> bonus = FindPairCard(show, kBonusPairs);
-    const auto more = [&](std::vector<CardPair> found) { bonus.insert(bonus.end(), found.begin(), found.end()); };
-    const auto left = [&] { return kBonusPairs - static_cast<int>(bonus.size()); };
-    if (left() > 0)
-        more(FindPairCard(show, cover, left()));
-    if (left() > 0)
-        more(FindPairCard(cover, left()));
-    if (left() > 0) {
-        std::vector<Card*> rest = show;
-        rest.insert(rest.end(), cover.begin(), cover.end());
-        more(FindPairCard(lucky, rest, left()));
-    }
+    const std::vector<CardPair> bonus = StagedPairs(show, cover, lucky, false, kBonusPairs);
     for (const CardPair& p : bonus) {
         UpdateOtherHintCard(p.first, p.second);
         FindCard(p.first);

@@ -23,8 +23,14 @@ namespace game {
 
 // The board of the game scene: it holds the level's layout and its tile container, answers the free rule, deals
 // a new level so that it can always be cleared (faces, lucky tiles, face-down tiles), saves the live board and
-// rebuilds one from a saved record. One per game scene, reachable through Instance while it exists. The tiles and
-// the container are children of the board's scene object.
+// rebuilds one from a saved record. In play it owns the selection, matches pairs and runs the end test, carries
+// out the props, fits the board to the screen, animates the tiles in and out and teaches the face-down tiles.
+// One per game scene, reachable through Instance while it exists. The tiles and the container are children of the
+// board's scene object.
+//
+// The board locks the level (Hooks::LockGame) by count: the first of its animations to lock sets Lock and the
+// last to end returns to Start. While a shuffle or an undo is in flight it refuses taps and props and runs no end
+// test; the flight's landing does.
 class CardController : public engine::Component {
 public:
     // Where the board reaches parts of the game that live elsewhere. Each hook may be left empty; the default
@@ -166,6 +172,11 @@ public:
     // Pairs of a tile of list1 with the first unused tile of list2 of its face, at most `target`; the paired
     // tiles leave both lists.
     static std::vector<CardPair> FindPairCard(std::vector<Card*>& list1, std::vector<Card*>& list2, int target);
+    // Up to `target` pairs by stages, each on the lists the stages before it shortened: the first class with
+    // itself, with the second class, the second class with itself, then the lucky tiles with the free tiles
+    // followed by the covered ones. The first class is the covered tiles when `coveredFirst`, else the free ones.
+    static std::vector<CardPair> StagedPairs(std::vector<Card*>& show, std::vector<Card*>& cover,
+        std::vector<Card*>& lucky, bool coveredFirst, int target);
     // The tile with the smaller local x (the first on ties) and the other; with `setLast` both leave play, left
     // first.
     void GetLeftRightRect(Card* firstCard, Card* secondCard, Card*& leftRect, Card*& rightRect, bool setLast);
@@ -201,14 +212,16 @@ public:
     Card* CreateCard(engine::Transform* Parent);
 
     // Starts a fresh level: resets the board and deals the layout. False, with a log line, when the layout cannot
-    // be dealt; the board is then left empty, so there is nothing to save.
+    // be dealt or has no tiles; the board is then left empty, so there is nothing to save.
     bool OnLoad(const GameLevel& Level, GameMode gameMode);
-    // Clears the selection, the hint and the undo list, and destroys the board's children, their animations
+    // Clears the selection, the hint and the undo list, cancels the board's delayed calls, lets the container go
+    // (it stops listening at once) and destroys the board's children, every animation on them and below them
     // stopped first.
     void ResetLevel();
-    // Builds the container of CurGameLevel. Faces that are nothing are dealt; face-down tiles that are nothing are
-    // chosen when the level has them; lucky tiles as CardGroup::Create reads its list. False when the faces had to
-    // be dealt and could not be.
+    // Builds the container of CurGameLevel, fits the board to it at once and starts the entry animation. Faces
+    // that are nothing are dealt; face-down tiles that are nothing are chosen when the level has them; lucky tiles
+    // as CardGroup::Create reads its list. False when the layout has no tiles or its faces had to be dealt and
+    // could not be.
     bool CreateLevel(std::optional<std::vector<int>> propIndexList, std::optional<std::vector<int>> valueList,
         std::optional<std::vector<LayoutPosition>> turnOverList);
     // A new container from the template (or a bare one) under the board, without rotation, scale 1, at
@@ -272,7 +285,7 @@ public:
     bool OnRecover(const LevelHistoryData& historyData, GameMode gameMode);
     // Whether a saved record can rebuild a board: a layout with tiles, a face for every position and no more,
     // every face an even number of times, lucky indices inside the list, face-down positions on the board, no
-    // two positions on one cell. When not, `*problem` says what is wrong.
+    // tile on a layer at or above the layer count, no two positions on one cell. When not, `*problem` says what is wrong.
     static bool IsRestorable(const LevelHistoryData& data, std::string* problem = nullptr);
 
     // Whether a re-deal may keep the tiles' positions: false without a board, when exactly one of the positions is
