@@ -47,6 +47,12 @@ engine::Object* BuildCardTemplate()
     engine::RectTransform::Of(root)->SetSizeDelta({kWidth, kHeight});
     Card* card = root->AddComponent<Card>();
 
+    // A soft shadow down and to the right: it falls on the lower layers, drawn before this tile, so that each
+    // higher layer stands visibly off the one under it.
+    engine::Image* shadow = Picture("Shadow", root, {kWidth, kHeight}, {26, -46});
+    shadow->SetSprite(BoardTemplates::SharedSprite("card_mask"));
+    shadow->SetColor({0.02f, 0.08f, 0.05f, 0.3f});
+
     card->m_ImageBackground = Picture("Background", root);
     card->GrayBg = Picture("GrayBackground", root);
     card->m_Icon = Picture("Icon", root);
