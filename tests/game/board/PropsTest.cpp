@@ -105,6 +105,22 @@ TEST_F(Props, BombRemovesUpToFivePairsCoveredFirst)
     }
 }
 
+TEST_F(Props, BombTakingOneTileOfTheHintOrTheSelectedTileLeavesNoStaleState)
+{
+    // A covered 3 under a 5; free 3s at 4 and 8, hinted together; the bomb pairs the covered 3 with the first.
+    const game::GameLevel level =
+        Level({P(0, 0, 0), P(4, 0, 0), P(8, 0, 0), P(12, 0, 0), P(16, 0, 0), P(20, 0, 0), P(0, 0, 1)}, 2);
+    Play(level, {3, 3, 3, 5, 7, 7, 5});
+    ASSERT_TRUE(m_Board->UseHintProp());
+    Card* kept = At(P(8, 0, 0));
+    ASSERT_EQ(m_Board->hintCard1.Get(), kept);
+    Tap(At(P(20, 0, 0))); // selected, and taken by the bomb's free pairs
+    ASSERT_TRUE(m_Board->UseBombProp());
+    EXPECT_FALSE(kept->isHinted) << "its partner is gone";
+    EXPECT_EQ(m_Board->hintCard1.Get(), nullptr);
+    EXPECT_EQ(m_Board->FirstSelectedCard.Get(), nullptr) << "a tile out of play cannot wait for a partner";
+}
+
 TEST_F(Props, BombOnABoardWithoutAPairIsRefusedWithoutPausingTheCombo)
 {
     Play(Row(3), {1, 2, 3});
