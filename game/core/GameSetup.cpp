@@ -3,6 +3,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/core/AudioManager.h"
 #include "game/core/AudioModule.h"
+#include "game/templates/BoardTemplates.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ void RegisterGame()
     // The start-up scene; its loading screen arrives with the start-up screen. The audio manager is made here and
     // outlives the scene.
     engine::SceneManager::Register("Load", [] { AudioManager::Create(); });
+    BoardTemplates::Register();
 }
 
 } // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/json/Decimal.h"
+#include "engine/tween/Tweens.h"
 #include "game/board/CardController.h"
 #include "game/data/GameLevel.h"
 
@@ -60,22 +61,27 @@ protected:
         m_Board = engine::Object::Create("Board")->AddComponent<game::CardController>();
     }
 
-    // A board of `level` with the given faces (one per position), no lucky and no face-down tiles, every tile in
-    // play with its cover refreshed.
+    // A board of `level` with the given faces (one per position), no lucky and no face-down tiles, its entry
+    // animation ended: every tile in play on its place, its cover refreshed.
     game::CardGroup* Build(const game::GameLevel& level, const std::vector<int>& faces)
     {
         m_Board->ResetLevel();
         m_Board->CurGameLevel = level;
         EXPECT_TRUE(m_Board->CreateLevel(std::nullopt, faces, std::vector<LayoutPosition>{}));
-        game::CardGroup* group = m_Board->cardGroup.Get();
-        if (group)
-            group->ShowCardSuccess();
-        return group;
+        FinishAnimations();
+        return m_Board->cardGroup.Get();
     }
 
     game::CardGroup* Build(const game::GameLevel& level)
     {
         return Build(level, std::vector<int>(level.cardList.size(), 1));
+    }
+
+    // Runs every animation of the board to its end at once (the entry puts every tile in play).
+    void FinishAnimations()
+    {
+        if (game::CardGroup* group = m_Board->cardGroup.Get())
+            engine::Tweens::Kill(group->GetObject(), true);
     }
 
     game::Card* TileAt(const LayoutPosition& p) const

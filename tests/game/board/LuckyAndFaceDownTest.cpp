@@ -50,6 +50,17 @@ TEST(LuckyTiles, ComeFromTheLastThirtyPercentInSinglePrecision)
     }
     EXPECT_EQ(drawn, std::set<int>({7, 8, 9}));
 
+    // At 90 the bound tells single from double precision: 0.7f x 90 rounds up to 63, 0.7 x 90 is 62.99...
+    std::set<int> fromNinety;
+    for (uint64_t seed = 1; seed <= 300; ++seed) {
+        engine::Random::Seed(seed);
+        const std::vector<int> lucky = CardGroup::DrawLuckyIndices(Distinct(90), 1);
+        ASSERT_EQ(lucky.size(), 1u);
+        fromNinety.insert(lucky[0]);
+    }
+    EXPECT_EQ(*fromNinety.begin(), 63) << "index 62 is below the single-precision bound";
+    EXPECT_EQ(*fromNinety.rbegin(), 89);
+
     for (uint64_t seed = 1; seed <= 50; ++seed) {
         engine::Random::Seed(seed);
         const std::vector<int> lucky = CardGroup::DrawLuckyIndices(Distinct(20), 3);

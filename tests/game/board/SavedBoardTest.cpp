@@ -180,6 +180,9 @@ const CorruptCase kCorruptCases[] = {
     {"two tiles on one cell",
         R"({"gameLevel":{"id":5,"groupCount":1,"cardList":[[0,0,0],[0.0,0,0]]},"valueList":[1,1]})",
         "Saved board ignored: position 1 (0, 0, 0) is on the cell of an earlier one"},
+    {"tile above the layer count",
+        R"({"gameLevel":{"id":5,"groupCount":1,"cardList":[[0,0,0],[0,0,1]]},"valueList":[1,1]})",
+        "Saved board ignored: position (0, 0, 1) stands on a layer at or above the layer count 1"},
 };
 
 TEST_F(SavedBoard, CorruptRecordIsIgnoredWithALogLineAndTheLevelIsDealtAfresh)
