@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
+#include "game/board/CardDealerCache.h"
 #include "game/board/FreeRule.h"
 #include "game/board/LayoutIndex.h"
 #include "game/data/CardConstant.h"
@@ -306,8 +307,7 @@ std::optional<std::vector<int>> CardController::GroupValues(const std::vector<in
     const std::vector<LayoutPosition>& originalCardList, int groupCount, int passSize,
     std::vector<CardDealer::Pair>* pairs, std::string* problem)
 {
-    CardDealer dealer(originalCardList, groupCount);
-    return dealer.Deal(originalValueList, passSize, pairs, problem);
+    return CardDealerCache::Deal(originalValueList, originalCardList, groupCount, passSize, pairs, problem);
 }
 
 int CardController::PassSize(int n) const
