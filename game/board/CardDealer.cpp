@@ -24,6 +24,13 @@ constexpr int kMaxCommonScale = 17;
 constexpr int kMaxLatticeScale = 6;
 constexpr double kMaxLatticeMagnitude = 1e6;
 constexpr int64_t kMaxGridCells = int64_t{1} << 22;
+std::optional<std::vector<int>> Fail(std::string* problem, std::string why)
+{
+    if (problem)
+        *problem = std::move(why);
+    return std::nullopt;
+}
+
 // Faces within this span are counted in an array, others in a map.
 constexpr int64_t kMaxFaceSpan = 4096;
 
@@ -152,13 +159,7 @@ CardDealer::CardDealer(const std::vector<LayoutPosition>& positions, int groupCo
             if (blocker < 0 || blocker == tile)
                 return;
             links.push_back({blocker, {tile, kind}});
-            Blockers& b = m_InitialBlockers[tile];
-            if (kind == kRight)
-                ++b.Right;
-            else if (kind == kLeft)
-                ++b.Left;
-            else
-                ++b.Above;
+            m_InitialBlockers[tile].Add(kind, 1);
         };
         for (int tile = 0; tile < m_Count; ++tile) {
             for (const int layer : layers) {
@@ -327,12 +328,7 @@ void CardDealer::Take(int index)
         if (b.Above >= Blockers::kGone)
             continue;
         const bool wasFree = b.Free();
-        if (edge.Type == kRight)
-            --b.Right;
-        else if (edge.Type == kLeft)
-            --b.Left;
-        else
-            --b.Above;
+        b.Add(edge.Type, -1);
         if (!wasFree && b.Free())
             m_Fresh.push_back(m_Rank[edge.Tile]);
     }
@@ -391,19 +387,14 @@ std::optional<std::vector<int>> CardDealer::DealSubset(const std::vector<int>& m
 {
     m_Restarts = 0;
     const int count = static_cast<int>(members.size());
-    auto fail = [&](std::string why) -> std::optional<std::vector<int>> {
-        if (problem)
-            *problem = std::move(why);
-        return std::nullopt;
-    };
     if (m_Duplicate >= 0)
-        return fail(fmt::format("position {} of the layout is on the cell of an earlier one", m_Duplicate));
+        return Fail(problem, fmt::format("position {} of the layout is on the cell of an earlier one", m_Duplicate));
     m_StartBlockers.assign(m_Positions.size(), Blockers{0, 0, Blockers::kGone});
     m_Rank.assign(m_Positions.size(), -1);
     for (int r = 0; r < count; ++r) {
         const int tile = members[r];
         if (tile < 0 || tile >= m_Count || m_Rank[tile] >= 0)
-            return fail(fmt::format("entry {} is not a new position of the layout", r));
+            return Fail(problem, fmt::format("entry {} is not a new position of the layout", r));
         m_Rank[tile] = r;
         m_StartBlockers[tile] = Blockers{};
     }
@@ -412,14 +403,8 @@ std::optional<std::vector<int>> CardDealer::DealSubset(const std::vector<int>& m
         for (int e = m_EdgeStart[blocker]; e < m_EdgeStart[blocker + 1]; ++e) {
             const Edge& edge = m_Edges[e];
             Blockers& b = m_StartBlockers[edge.Tile];
-            if (b.Above >= Blockers::kGone)
-                continue;
-            if (edge.Type == kRight)
-                ++b.Right;
-            else if (edge.Type == kLeft)
-                ++b.Left;
-            else
-                ++b.Above;
+            if (b.Above < Blockers::kGone)
+                b.Add(edge.Type, 1);
         }
     }
     m_Member = members;
@@ -443,25 +428,20 @@ std::optional<std::vector<int>> CardDealer::DealSubset(const std::vector<int>& m
 std::optional<std::vector<int>> CardDealer::Run(
     int count, const std::vector<int>& faces, int passSize, std::vector<Pair>* pairs, std::string* problem)
 {
-    auto fail = [&](std::string why) -> std::optional<std::vector<int>> {
-        if (problem)
-            *problem = std::move(why);
-        return std::nullopt;
-    };
     m_Restarts = 0;
     if (count % 2 != 0)
-        return fail(fmt::format("{} positions, an odd count", count));
+        return Fail(problem, fmt::format("{} positions, an odd count", count));
     if (static_cast<int>(faces.size()) != count)
-        return fail(fmt::format("{} faces for {} positions", faces.size(), count));
+        return Fail(problem, fmt::format("{} faces for {} positions", faces.size(), count));
     if (m_Duplicate >= 0)
-        return fail(fmt::format("position {} is on the cell of an earlier one", m_Duplicate));
+        return Fail(problem, fmt::format("position {} is on the cell of an earlier one", m_Duplicate));
     if (!PairFaces(faces, problem))
         return std::nullopt;
 
     std::vector<int> result;
     for (;; ++m_Restarts) {
         if (m_Restarts > kMaxRestarts)
-            return fail(fmt::format("no deal within {} restarts", kMaxRestarts));
+            return Fail(problem, fmt::format("no deal within {} restarts", kMaxRestarts));
         result.assign(faces.size(), 0);
         m_Blockers = m_StartBlockers;
         m_Pass = m_StartFree;
@@ -473,7 +453,7 @@ std::optional<std::vector<int>> CardDealer::Run(
         while (left > 0) {
             // Some live position is always free (the leftmost of the highest layer); guard the loop all the same.
             if (m_Pass.empty())
-                return fail(fmt::format("no free position with {} left", left));
+                return Fail(problem, fmt::format("no free position with {} left", left));
             const int k = PairsInPass(static_cast<int>(m_Pass.size()), left, passSize);
             for (int p = 0; p < k; ++p) {
                 const int face = m_PairFaces[nextPair++];

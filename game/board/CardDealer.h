@@ -74,6 +74,15 @@ private:
         uint8_t Left = 0;
         int32_t Above = 0;
         bool Free() const { return Above == 0 && (Right == 0 || Left == 0); }
+        void Add(Kind kind, int delta)
+        {
+            if (kind == kRight)
+                Right = static_cast<uint8_t>(Right + delta);
+            else if (kind == kLeft)
+                Left = static_cast<uint8_t>(Left + delta);
+            else
+                Above += delta;
+        }
     };
 
     // The deal itself, on the list given by m_Member (rank -> layout index) and m_Rank (layout index -> rank).
