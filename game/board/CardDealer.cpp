@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -90,10 +91,23 @@ public:
                 cell = static_cast<int>(i);
             }
         }
+        if (depth <= 64) {
+            m_Columns.assign(static_cast<size_t>(m_Width * m_Height), 0);
+            for (size_t i = 0; i < n; ++i)
+                m_Columns[Slot(m_MinLayer, m_X[i], m_Y[i])] |= uint64_t{1} << (layers[i] - m_MinLayer);
+        }
         m_Ok = true;
     }
 
     bool Ok() const { return m_Ok; }
+    // Whether LayersAt can answer: no more than 64 layers.
+    bool HasColumns() const { return !m_Columns.empty(); }
+    int MinLayer() const { return m_MinLayer; }
+    // Bit l - MinLayer() is set when layer l holds a position on the cell `offset` away from `tile`.
+    uint64_t LayersAt(int tile, FreeRule::CellOffset offset) const
+    {
+        return m_Columns[Slot(m_MinLayer, m_X[tile] + offset.dx * m_Unit, m_Y[tile] + offset.dy * m_Unit)];
+    }
     int Duplicate() const { return m_Duplicate; }
     // Fixed-point coordinates at the common scale.
     std::vector<int64_t>& FixedX() { return m_FixedX; }
@@ -128,6 +142,7 @@ private:
     int64_t m_MinX = 0, m_MinY = 0, m_Width = 0, m_Height = 0;
     int m_MinLayer = 0;
     std::vector<int> m_Cells;
+    std::vector<uint64_t> m_Columns; // layers present per cell, as bits
 };
 
 } // namespace
@@ -153,29 +168,42 @@ CardDealer::CardDealer(const std::vector<LayoutPosition>& positions, int groupCo
     };
     std::vector<Link> links;
     m_InitialBlockers.assign(positions.size(), Blockers{});
-    auto linkAll = [&](auto&& find) {
-        auto link = [&](int tile, int layer, FreeRule::CellOffset offset, Kind kind) {
-            const int blocker = find(tile, layer, offset);
-            if (blocker < 0 || blocker == tile)
-                return;
-            links.push_back({blocker, {tile, kind}});
-            m_InitialBlockers[tile].Add(kind, 1);
-        };
+    auto link = [&](int tile, int blocker, Kind kind) {
+        if (blocker < 0 || blocker == tile)
+            return;
+        links.push_back({blocker, {tile, kind}});
+        m_InitialBlockers[tile].Add(kind, 1);
+    };
+    // `find(tile, layer, offset)`: the position on that cell, or -1. `columns`, when given, says which layers hold
+    // a position on a cell, so that the cells above are read only where something stands.
+    auto linkAll = [&](auto&& find, const Lattice* columns) {
         for (int tile = 0; tile < m_Count; ++tile) {
+            const int own = layerOf[tile];
+            if (own >= groupCount)
+                continue;
+            for (const FreeRule::CellOffset offset : FreeRule::kRightCells)
+                link(tile, find(tile, own, offset), kRight);
+            for (const FreeRule::CellOffset offset : FreeRule::kLeftCells)
+                link(tile, find(tile, own, offset), kLeft);
+            if (columns) {
+                const int base = columns->MinLayer();
+                const int top = std::min(groupCount, layers.back() + 1); // layers above `own` up to this, exclusive
+                if (top <= own + 1)
+                    continue;
+                const uint64_t above = ((top - base >= 64 ? ~uint64_t{0} : (uint64_t{1} << (top - base)) - 1))
+                    & ~((uint64_t{1} << (own + 1 - base)) - 1);
+                for (const FreeRule::CellOffset offset : FreeRule::kNineCells)
+                    for (uint64_t bits = columns->LayersAt(tile, offset) & above; bits != 0; bits &= bits - 1)
+                        link(tile, find(tile, base + std::countr_zero(bits), offset), kAbove);
+                continue;
+            }
             for (const int layer : layers) {
-                if (layer < layerOf[tile])
+                if (layer <= own)
                     continue;
                 if (layer >= groupCount)
                     break;
-                if (layer == layerOf[tile]) {
-                    for (const FreeRule::CellOffset offset : FreeRule::kRightCells)
-                        link(tile, layer, offset, kRight);
-                    for (const FreeRule::CellOffset offset : FreeRule::kLeftCells)
-                        link(tile, layer, offset, kLeft);
-                } else {
-                    for (const FreeRule::CellOffset offset : FreeRule::kNineCells)
-                        link(tile, layer, offset, kAbove);
-                }
+                for (const FreeRule::CellOffset offset : FreeRule::kNineCells)
+                    link(tile, find(tile, layer, offset), kAbove);
             }
         }
     };
@@ -188,7 +216,8 @@ CardDealer::CardDealer(const std::vector<LayoutPosition>& positions, int groupCo
         m_FixedY = std::move(lattice.FixedY());
         m_NearFixedX = kNearX * Pow10(scale);
         m_NearFixedY = kNearY * Pow10(scale);
-        linkAll([&](int tile, int layer, FreeRule::CellOffset offset) { return lattice.Find(tile, layer, offset); });
+        linkAll([&](int tile, int layer, FreeRule::CellOffset offset) { return lattice.Find(tile, layer, offset); },
+            lattice.HasColumns() ? &lattice : nullptr);
     } else {
         // Any other decimals: one scale for all, so that the arithmetic stays on the decimal fast path.
         const bool rescale = scale > 0 && scale <= kMaxCommonScale;
@@ -208,7 +237,7 @@ CardDealer::CardDealer(const std::vector<LayoutPosition>& positions, int groupCo
         m_Duplicate = index.FirstDuplicate();
         linkAll([&](int tile, int layer, FreeRule::CellOffset offset) {
             return index.Find(FreeRule::Neighbour(LayoutIndex::CellOf(scaled[tile]), layer, offset));
-        });
+        }, nullptr);
     }
 
     m_EdgeStart.assign(positions.size() + 1, 0);
