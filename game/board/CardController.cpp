@@ -6,6 +6,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/SafeArea.h"
+#include "game/board/CardDealerCache.h"
 #include "game/board/FreeRule.h"
 #include "game/board/LayoutIndex.h"
 #include "game/data/CardConstant.h"
@@ -342,8 +343,7 @@ std::optional<std::vector<int>> CardController::GroupValues(const std::vector<in
     const std::vector<LayoutPosition>& originalCardList, int groupCount, int passSize,
     std::vector<CardDealer::Pair>* pairs, std::string* problem)
 {
-    CardDealer dealer(originalCardList, groupCount);
-    return dealer.Deal(originalValueList, passSize, pairs, problem);
+    return CardDealerCache::Deal(originalValueList, originalCardList, groupCount, passSize, pairs, problem);
 }
 
 int CardController::PassSize(int n) const

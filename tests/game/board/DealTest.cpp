@@ -4,6 +4,7 @@
 #include "tests/support/ReferenceDealer.h"
 #include "engine/core/Log.h"
 #include "game/board/CardDealer.h"
+#include "game/board/CardDealerCache.h"
 
 #include <algorithm>
 #include <map>
@@ -397,6 +398,182 @@ TEST_F(DealTest, ShuffleKeepsPositionsOnlyWithEnoughGroundCells)
     EXPECT_FALSE(m_Board->CanShuffle(tower)); // three layers on two ground cells
     EXPECT_EQ(CardController::RowLayout({P(3, 1, 2), P(0, 0, 0), P(5, 5, 1)}),
         std::vector<LayoutPosition>({P(3, 1, 0), P(5, 1, 0), P(7, 1, 0)}));
+}
+
+
+// The positions of `level` at the layout indices `order`, in that order.
+std::vector<LayoutPosition> Pick(const GameLevel& level, const std::vector<int>& order)
+{
+    std::vector<LayoutPosition> picked;
+    for (const int i : order)
+        picked.push_back(level.cardList[i]);
+    return picked;
+}
+
+// The faces of a deal of `positions` through the game's call and through the literal rule, from the same seed, with
+// the generator's state after each.
+struct Both {
+    std::optional<std::vector<int>> game, literal;
+    uint32_t gameAfter = 0, literalAfter = 0;
+};
+
+Both DealBoth(const std::vector<int>& faces, const std::vector<LayoutPosition>& positions, int groupCount,
+    int passSize, uint64_t seed)
+{
+    Both both;
+    engine::Random::Seed(seed);
+    both.literal = reference::GroupValues(faces, positions, groupCount, passSize);
+    both.literalAfter = engine::Random::NextUInt();
+    engine::Random::Seed(seed);
+    both.game = CardController::GroupValues(faces, positions, groupCount, passSize);
+    both.gameAfter = engine::Random::NextUInt();
+    return both;
+}
+
+void ExpectSameDeal(const Both& both)
+{
+    ASSERT_TRUE(both.literal && both.game);
+    EXPECT_EQ(*both.game, *both.literal);
+    EXPECT_EQ(both.gameAfter, both.literalAfter);
+}
+
+game::CardDealerCache& Cache()
+{
+    return engine::Engine::Current()->Subsystem<game::CardDealerCache>();
+}
+
+TEST_F(DealTest, ReusedLayoutDealsMatchTheLiteralRuleDrawForDraw)
+{
+    for (const NamedLayout& layout : DealLayouts()) {
+        const GameLevel& level = layout.level;
+        const int n = static_cast<int>(level.cardList.size());
+        if (n > 200)
+            continue;
+        SCOPED_TRACE(layout.name);
+        Cache().Clear();
+        const int learned = Cache().Learned();
+        const int c = CardController::PassSize(n, layout.relaxRow);
+        engine::Random::Seed(3);
+        const std::vector<int> queue = CardController::ResolveLevel(n);
+        // A level start, then a retry of the same level.
+        for (const uint64_t seed : {11u, 12u})
+            ExpectSameDeal(DealBoth(queue, level.cardList, level.groupCount, c, seed));
+
+        // Shuffles of what is left after the last pairs of a deal are matched, in list order and in an order
+        // scrambled as an undo's re-sort leaves it; each with the faces of the tiles left.
+        std::vector<CardDealer::Pair> pairs;
+        const auto dealt = CardController::GroupValues(queue, level.cardList, level.groupCount, c, &pairs);
+        ASSERT_TRUE(dealt);
+        for (const size_t gone : {size_t{1}, pairs.size() / 3, pairs.size() / 2}) {
+            std::vector<bool> removed(n);
+            for (size_t i = 0; i < gone && i < pairs.size(); ++i) {
+                removed[pairs[pairs.size() - 1 - i].A] = true;
+                removed[pairs[pairs.size() - 1 - i].B] = true;
+            }
+            std::vector<int> order;
+            for (int i = 0; i < n; ++i)
+                if (!removed[i])
+                    order.push_back(i);
+            for (const bool scrambled : {false, true}) {
+                SCOPED_TRACE(testing::Message() << gone << " pairs gone" << (scrambled ? ", scrambled" : ""));
+                if (scrambled) {
+                    std::reverse(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(order.size() / 2));
+                    std::rotate(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(order.size() / 3),
+                        order.end());
+                }
+                std::vector<int> faces;
+                for (const int i : order)
+                    faces.push_back((*dealt)[i]);
+                const std::vector<LayoutPosition> live = Pick(level, order);
+                ExpectSameDeal(DealBoth(faces, live, level.groupCount, c, 20 + gone));
+                std::vector<CardDealer::Pair> subsetPairs;
+                ASSERT_TRUE(CardController::GroupValues(faces, live, level.groupCount, c, &subsetPairs));
+                // Pairs name places in the list dealt, not in the layout.
+                for (const CardDealer::Pair& pair : subsetPairs) {
+                    ASSERT_LT(pair.A, static_cast<int>(live.size()));
+                    ASSERT_LT(pair.B, static_cast<int>(live.size()));
+                }
+            }
+        }
+        // Every deal above used the relation learned at the level start.
+        EXPECT_EQ(Cache().Learned() - learned, 1);
+    }
+}
+
+TEST_F(DealTest, DealsThatAreNotPartOfACachedLayoutLearnTheirOwn)
+{
+    const GameLevel turtle = dealbench::ClassicTurtle();
+    const int n = static_cast<int>(turtle.cardList.size());
+    engine::Random::Seed(5);
+    const std::vector<int> queue = CardController::ResolveLevel(n);
+    Cache().Clear();
+    ExpectSameDeal(DealBoth(queue, turtle.cardList, turtle.groupCount, 5, 1));
+    const int learned = Cache().Learned();
+
+    struct Case {
+        const char* name;
+        std::vector<LayoutPosition> positions;
+        int groupCount;
+    };
+    std::vector<LayoutPosition> moved = turtle.cardList;
+    moved[0][0] = moved[0][0] - D("40");
+    std::vector<LayoutPosition> rewritten = turtle.cardList; // equal values, other scales
+    for (LayoutPosition& p : rewritten)
+        p[0] = p[0] + D("0.0");
+    const Case cases[] = {
+        {"one position moved", moved, turtle.groupCount},
+        {"the same values written at another scale", rewritten, turtle.groupCount},
+        {"fewer layers counted", turtle.cardList, 3},
+        {"the shuffle's row", CardController::RowLayout(turtle.cardList), turtle.groupCount},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectSameDeal(DealBoth(queue, c.positions, c.groupCount, 5, 2));
+    }
+    EXPECT_EQ(Cache().Learned() - learned, static_cast<int>(std::size(cases)));
+    EXPECT_LE(Cache().Size(), game::CardDealerCache::kCapacity);
+    // The turtle has made way for newer layouts; it is learned again, and still deals as the rule does.
+    ExpectSameDeal(DealBoth(queue, turtle.cardList, turtle.groupCount, 5, 3));
+    EXPECT_EQ(Cache().Learned() - learned, static_cast<int>(std::size(cases)) + 1);
+}
+
+TEST_F(DealTest, ReDealOfAListThatCannotBeDealtFailsAsAFreshDealerWould)
+{
+    const GameLevel turtle = dealbench::ClassicTurtle();
+    Cache().Clear();
+    ASSERT_TRUE(CardController::GroupValues(CardController::ResolveLevel(144), turtle.cardList, 5, 5));
+    struct Case {
+        const char* name;
+        std::vector<LayoutPosition> positions;
+        std::vector<int> faces;
+    };
+    const Case cases[] = {
+        {"a position listed twice", Pick(turtle, {0, 1, 2, 0}), {1, 1, 2, 2}},
+        {"an odd count", Pick(turtle, {0, 1, 2}), {1, 1, 2}},
+        {"a face without a partner", Pick(turtle, {0, 1, 2, 3}), {1, 1, 2, 3}},
+        {"fewer faces than positions", Pick(turtle, {0, 1, 2, 3}), {1, 1}},
+        {"one position free in every deal", Pick(turtle, {139, 143}), {4, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string cached, fresh;
+        EXPECT_FALSE(CardController::GroupValues(c.faces, c.positions, 5, 5, nullptr, &cached));
+        CardDealer dealer(c.positions, 5);
+        EXPECT_FALSE(dealer.Deal(c.faces, 5, nullptr, &fresh));
+        EXPECT_EQ(cached, fresh);
+    }
+}
+
+TEST(DealerCache, BelongsToOneEngine)
+{
+    const GameLevel turtle = dealbench::ClassicTurtle();
+    {
+        engine::Engine first;
+        ASSERT_TRUE(CardController::GroupValues(CardController::ResolveLevel(144), turtle.cardList, 5, 5));
+        EXPECT_EQ(first.Subsystem<game::CardDealerCache>().Size(), 1u);
+    }
+    engine::Engine second;
+    EXPECT_EQ(second.FindSubsystem<game::CardDealerCache>(), nullptr);
 }
 
 } // namespace
