@@ -86,6 +86,13 @@ int TweenManager::Kill(const Trackable* target, bool complete)
     return KillWhere([target](const TweenCore& t) { return t.Target() == target; }, complete);
 }
 
+int TweenManager::Kill(const std::unordered_set<const Trackable*>& targets, bool complete)
+{
+    if (targets.empty())
+        return 0;
+    return KillWhere([&targets](const TweenCore& t) { return targets.count(t.Target()) != 0; }, complete);
+}
+
 int TweenManager::KillById(std::string_view id, bool complete)
 {
     return KillWhere([id](const TweenCore& t) { return t.Id() == id; }, complete);

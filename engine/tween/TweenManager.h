@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -36,6 +37,8 @@ public:
     // Each returns how many tweens it killed. Only tweens playing on their own are considered (a tween inside a
     // sequence belongs to the sequence); with complete, each first jumps to its end.
     int Kill(const Trackable* target, bool complete);
+    // One pass over the tweens for many targets (a whole tree of objects), instead of one pass per target.
+    int Kill(const std::unordered_set<const Trackable*>& targets, bool complete);
     int KillById(std::string_view id, bool complete);
     int KillAll(bool complete);
     // Whether a tween on that target is alive and not finished (paused counts).

@@ -74,6 +74,27 @@ int Tweens::Kill(const Trackable* target, bool complete)
 
 int Tweens::Kill(const Transform* transform, bool complete) { return Kill(ObjectOf(transform), complete); }
 
+namespace {
+void CollectTargets(Object* object, std::unordered_set<const Trackable*>& targets)
+{
+    targets.insert(object);
+    for (const auto& component : object->Components())
+        targets.insert(component.get());
+    for (size_t i = 0; i < object->ChildCount(); ++i)
+        CollectTargets(object->Child(i), targets);
+}
+} // namespace
+
+int Tweens::KillTree(Object* root, bool complete)
+{
+    TweenManager* manager = Existing();
+    if (!manager || !root)
+        return 0;
+    std::unordered_set<const Trackable*> targets;
+    CollectTargets(root, targets);
+    return manager->Kill(targets, complete);
+}
+
 int Tweens::KillById(std::string_view id, bool complete)
 {
     TweenManager* manager = Existing();

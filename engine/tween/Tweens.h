@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Object;
 class Transform;
 
 // The tween library's entry points: generic tweens of a value, shakes, punches and jumps on any Vector3 property,
@@ -72,6 +73,8 @@ public:
     static int Kill(const Trackable* target, bool complete = false);
     // Tweens of a transform have its scene object as their target.
     static int Kill(const Transform* transform, bool complete = false);
+    // Kills the tweens of an object, its components and every object below it, in one pass over the tweens.
+    static int KillTree(Object* root, bool complete = false);
     static int KillById(std::string_view id, bool complete = false);
     static int KillAll(bool complete = false);
     static bool IsTweening(const Trackable* target);

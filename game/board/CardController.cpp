@@ -234,7 +234,7 @@ void CardController::ResetLevel()
     engine::Object* board = GetObject();
     for (size_t i = board->ChildCount(); i-- > 0;) {
         engine::Object* child = board->Child(i);
-        KillAnimations(child);
+        engine::Tweens::KillTree(child);
         engine::Object::Destroy(child);
     }
     engine::Tweens::Kill(GetTransform());
@@ -1634,15 +1634,6 @@ void CardController::ChangeHighLightState()
     const bool highlight = GetHighlight();
     for (const engine::Ref<Card>& tile : group->GetCardList())
         tile->RefreshLight(highlight);
-}
-
-void CardController::KillAnimations(engine::Object* object)
-{
-    engine::Tweens::Kill(object);
-    for (const auto& component : object->Components())
-        engine::Tweens::Kill(component.get());
-    for (size_t i = 0; i < object->ChildCount(); ++i)
-        KillAnimations(object->Child(i));
 }
 
 // Face-down guide.

@@ -321,8 +321,6 @@ private:
     void Regroup(std::vector<engine::Ref<Card>> tiles, std::vector<int> faces, std::vector<int> luckyFaces,
         std::vector<LayoutPosition> positions, bool rowLayout);
     void PlayMatchEffect(engine::Vector3 local) const;
-    // Stops every animation on the object and below it.
-    static void KillAnimations(engine::Object* object);
     float BoardScaleY() const;
 
     // Counted locks of the level state taken by the board.

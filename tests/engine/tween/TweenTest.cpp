@@ -214,6 +214,23 @@ TEST_F(TweenTest, KillsByTargetAndByIdTakeOnlyTheirTweens)
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
 }
 
+TEST_F(TweenTest, KillTreeTakesTheTweensOfAnObjectAndEverythingBelowItOnly)
+{
+    Object* child = Object::Create("child", m_Object);
+    Object* grandchild = Object::Create("grandchild", child);
+    Transform* sibling = Object::Create("sibling")->GetTransform();
+    DOLocalMoveX(m_T, 10, 1);
+    DOLocalMoveX(child->GetTransform(), 10, 1);
+    DOScale(grandchild->GetTransform(), 2, 1);
+    DOLocalMoveX(sibling, 10, 1);
+    Steps(1);
+    EXPECT_EQ(Tweens::KillTree(child), 2);
+    EXPECT_TRUE(Tweens::IsTweening(m_T));
+    EXPECT_TRUE(Tweens::IsTweening(sibling));
+    EXPECT_EQ(Tweens::KillTree(m_Object), 1);
+    EXPECT_EQ(Tweens::ActiveCount(), 1u);
+}
+
 TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedStopsWithoutCallbacks)
 {
     DOLocalMoveX(m_T, 10, 0.2f)
