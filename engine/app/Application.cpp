@@ -25,6 +25,7 @@ bool g_DesktopOpener = false;
 std::string g_DataPath;
 std::string g_StreamingPath;
 std::string g_Language = "English";
+std::string g_Country = "US";
 int g_Width = 1080;
 int g_Height = 1920;
 std::optional<Rect> g_SafeArea;
@@ -171,6 +172,18 @@ void Application::SetSystemLanguage(std::string language)
 {
     std::lock_guard lock(g_Mutex);
     g_Language = std::move(language);
+}
+
+std::string Application::Country()
+{
+    std::lock_guard lock(g_Mutex);
+    return g_Country;
+}
+
+void Application::SetCountry(std::string country)
+{
+    std::lock_guard lock(g_Mutex);
+    g_Country = std::move(country);
 }
 
 std::string Application::DeviceModel() { return "Desktop"; }

@@ -43,6 +43,9 @@ public:
 
     static std::string SystemLanguage();
     static void SetSystemLanguage(std::string language);
+    // The country code of the device's locale ("US" unless set).
+    static std::string Country();
+    static void SetCountry(std::string country);
     static std::string DeviceModel();
     static std::string DeviceName();
     static std::string OperatingSystem();

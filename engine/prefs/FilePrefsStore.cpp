@@ -1,6 +1,7 @@
 #include "engine/prefs/FilePrefsStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/prefs/AtomicFile.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -212,56 +213,6 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, std::string& foun
 
 // Writes `text` to `path` so that the path holds either the old or the whole new file at any moment. On failure
 // the temporary file is removed, the old file is untouched and `error` says what failed.
-bool WriteAtomically(const fs::path& path, const std::string& text, std::string& error)
-{
-    const fs::path folder = path.parent_path();
-    if (!folder.empty()) {
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        if (ec) {
-            error = fmt::format("cannot create the folder \"{}\" ({})", folder.string(), ec.message());
-            return false;
-        }
-    }
-    fs::path temporary = path;
-    temporary += ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = fmt::format("cannot create \"{}\" ({})", temporary.string(), ErrnoText(errno));
-        return false;
-    }
-    auto fail = [&](const char* step, int errorNumber, bool open) {
-        if (open)
-            ::close(fd);
-        ::unlink(temporary.c_str());
-        error = fmt::format("{} \"{}\" ({})", step, temporary.string(), ErrnoText(errorNumber));
-        return false;
-    };
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail("cannot write", errno, true);
-        }
-        written += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0)
-        return fail("cannot flush", errno, true);
-    if (::close(fd) != 0)
-        return fail("cannot close", errno, false);
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
-        return fail("cannot rename over the store", errno, false);
-    // Makes the rename itself durable; not every file system can flush a folder, and the data is in place anyway.
-    const int folderFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
-    return true;
-}
-
 } // namespace
 
 FilePrefsStore::FilePrefsStore(std::filesystem::path path)
@@ -296,7 +247,7 @@ bool FilePrefsStore::Save()
             Log::Info("Prefs: unreadable store \"{}\" kept aside as \"{}\"", m_Path.string(), aside.string());
     }
     std::string error;
-    if (!WriteAtomically(m_Path, Serialize(snapshot->entries), error)) {
+    if (!WriteFileAtomically(m_Path, Serialize(snapshot->entries), error)) {
         Log::Error("Prefs: cannot save \"{}\": {}; the changes stay in memory for the next save", m_Path.string(),
             error);
         return false;

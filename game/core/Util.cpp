@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Clock.h"
+#include "engine/core/Md5.h"
 #include "engine/core/Random.h"
 
 #include <fmt/format.h>
@@ -22,108 +23,6 @@
 namespace game {
 
 namespace {
-
-// RFC 1321.
-class Md5 {
-public:
-    void Update(const uint8_t* data, size_t size)
-    {
-        for (size_t i = 0; i < size; ++i) {
-            m_Block[m_Fill++] = data[i];
-            if (m_Fill == 64) {
-                Transform();
-                m_Fill = 0;
-            }
-        }
-        m_Length += size;
-    }
-
-    std::array<uint8_t, 16> Finish()
-    {
-        const uint64_t bits = m_Length * 8;
-        const uint8_t one = 0x80;
-        Update(&one, 1);
-        const uint8_t zero = 0;
-        while (m_Fill != 56)
-            Update(&zero, 1);
-        uint8_t length[8];
-        for (int i = 0; i < 8; ++i)
-            length[i] = static_cast<uint8_t>(bits >> (8 * i));
-        Update(length, 8);
-        std::array<uint8_t, 16> digest{};
-        for (int i = 0; i < 4; ++i)
-            for (int b = 0; b < 4; ++b)
-                digest[i * 4 + b] = static_cast<uint8_t>(m_State[i] >> (8 * b));
-        return digest;
-    }
-
-private:
-    static uint32_t Rotate(uint32_t x, int c) { return (x << c) | (x >> (32 - c)); }
-
-    void Transform()
-    {
-        static constexpr int kShift[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 5, 9, 14, 20,
-            5, 9, 14, 20, 5, 9, 14, 20, 5, 9, 14, 20, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 6, 10,
-            15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
-        static const std::array<uint32_t, 64> kSine = [] {
-            std::array<uint32_t, 64> k{};
-            for (int i = 0; i < 64; ++i)
-                k[i] = static_cast<uint32_t>(std::floor(std::fabs(std::sin(i + 1.0)) * 4294967296.0));
-            return k;
-        }();
-        uint32_t m[16];
-        for (int i = 0; i < 16; ++i)
-            m[i] = static_cast<uint32_t>(m_Block[i * 4]) | static_cast<uint32_t>(m_Block[i * 4 + 1]) << 8
-                | static_cast<uint32_t>(m_Block[i * 4 + 2]) << 16 | static_cast<uint32_t>(m_Block[i * 4 + 3]) << 24;
-        uint32_t a = m_State[0], b = m_State[1], c = m_State[2], d = m_State[3];
-        for (int i = 0; i < 64; ++i) {
-            uint32_t f;
-            int g;
-            if (i < 16) {
-                f = (b & c) | (~b & d);
-                g = i;
-            } else if (i < 32) {
-                f = (d & b) | (~d & c);
-                g = (5 * i + 1) % 16;
-            } else if (i < 48) {
-                f = b ^ c ^ d;
-                g = (3 * i + 5) % 16;
-            } else {
-                f = c ^ (b | ~d);
-                g = (7 * i) % 16;
-            }
-            const uint32_t next = d;
-            d = c;
-            c = b;
-            b = b + Rotate(a + f + kSine[i] + m[g], kShift[i]);
-            a = next;
-        }
-        m_State[0] += a;
-        m_State[1] += b;
-        m_State[2] += c;
-        m_State[3] += d;
-    }
-
-    uint32_t m_State[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
-    uint8_t m_Block[64] = {};
-    size_t m_Fill = 0;
-    uint64_t m_Length = 0;
-};
-
-std::array<uint8_t, 16> Digest(const void* data, size_t size)
-{
-    Md5 md5;
-    md5.Update(static_cast<const uint8_t*>(data), size);
-    return md5.Finish();
-}
-
-std::string Hex(const uint8_t* bytes, size_t size, bool upper)
-{
-    std::string out;
-    for (size_t i = 0; i < size; ++i)
-        out += upper ? fmt::format("{:02X}", bytes[i]) : fmt::format("{:02x}", bytes[i]);
-    return out;
-}
 
 engine::Color Bilinear(const engine::Texture& texture, float u, float v)
 {
@@ -169,8 +68,8 @@ std::shared_ptr<engine::Texture> Util::TextureCompress(const engine::Texture& te
 
 std::string Util::md5(std::string_view source)
 {
-    const auto digest = Digest(source.data(), source.size());
-    return Hex(digest.data(), digest.size(), false);
+    const auto digest = engine::Md5::Digest(source.data(), source.size());
+    return engine::Md5::Hex(digest.data(), digest.size(), false);
 }
 
 std::string Util::md5file(const std::string& file)
@@ -180,7 +79,7 @@ std::string Util::md5file(const std::string& file)
         engine::Log::Error("md5file() fail, error:{} {}", std::strerror(errno), file);
         return {};
     }
-    Md5 md5;
+    engine::Md5 md5;
     char buffer[8192];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
         md5.Update(reinterpret_cast<const uint8_t*>(buffer), static_cast<size_t>(in.gcount()));
@@ -189,19 +88,19 @@ std::string Util::md5file(const std::string& file)
         return {};
     }
     const auto digest = md5.Finish();
-    return Hex(digest.data(), digest.size(), false);
+    return engine::Md5::Hex(digest.data(), digest.size(), false);
 }
 
 std::string Util::md5byte(const std::vector<uint8_t>& bytedata)
 {
-    const auto digest = Digest(bytedata.data(), bytedata.size());
-    return Hex(digest.data(), digest.size(), false);
+    const auto digest = engine::Md5::Digest(bytedata.data(), bytedata.size());
+    return engine::Md5::Hex(digest.data(), digest.size(), false);
 }
 
 std::string Util::Get16Md5Str(std::string_view ConvertString)
 {
-    const auto digest = Digest(ConvertString.data(), ConvertString.size());
-    return Hex(digest.data() + 4, 8, true);
+    const auto digest = engine::Md5::Digest(ConvertString.data(), ConvertString.size());
+    return engine::Md5::Hex(digest.data() + 4, 8, true);
 }
 
 bool Util::NetAvailable()
@@ -223,7 +122,7 @@ std::string Util::GetMacAddress()
             continue;
         const auto* link = reinterpret_cast<const sockaddr_ll*>(it->ifa_addr);
         const bool empty = std::all_of(link->sll_addr, link->sll_addr + link->sll_halen, [](uint8_t b) { return b == 0; });
-        const std::string address = empty ? std::string() : Hex(link->sll_addr, link->sll_halen, true);
+        const std::string address = empty ? std::string() : engine::Md5::Hex(link->sll_addr, link->sll_halen, true);
         engine::Log::Info("Util: interface {} {}", it->ifa_name, address);
         if (std::string_view(it->ifa_name) == "en0" && en0.empty())
             en0 = address;

@@ -1,0 +1,128 @@
+#include "platform/FakeSocialService.h"
+
+namespace platform {
+
+bool FakeSocialService::IsInitialized() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_Initialized;
+}
+
+void FakeSocialService::Init(std::function<void()> onInitComplete, std::function<void(bool shown)>)
+{
+    std::lock_guard lock(m_Mutex);
+    ++m_InitCalls;
+    m_PendingInit.push_back(std::move(onInitComplete));
+}
+
+std::string FakeSocialService::AppId() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_AppId;
+}
+
+void FakeSocialService::ActivateApp()
+{
+    std::lock_guard lock(m_Mutex);
+    ++m_Activations;
+}
+
+void FakeSocialService::LogAppEvent(const std::string& name, std::optional<double> valueToSum,
+                                    const SocialParameters& parameters)
+{
+    std::lock_guard lock(m_Mutex);
+    m_Events.push_back({name, valueToSum, parameters});
+}
+
+void FakeSocialService::LogPurchase(double amount, const std::string& currency)
+{
+    std::lock_guard lock(m_Mutex);
+    m_Purchases.push_back({amount, currency});
+}
+
+void FakeSocialService::FetchDeferredAppLink(std::function<void(const AppLinkResult&)> answer)
+{
+    std::lock_guard lock(m_Mutex);
+    m_PendingLinks.push_back(std::move(answer));
+}
+
+bool FakeSocialService::AnswerInit(bool success, AnswerThread thread)
+{
+    std::function<void()> done;
+    {
+        std::lock_guard lock(m_Mutex);
+        if (m_PendingInit.empty())
+            return false;
+        done = std::move(m_PendingInit.front());
+        m_PendingInit.pop_front();
+        m_Initialized = m_Initialized || success;
+    }
+    RunOn(thread, [&] {
+        if (done)
+            done();
+    });
+    return true;
+}
+
+bool FakeSocialService::AnswerDeferredAppLink(const AppLinkResult& result, AnswerThread thread)
+{
+    std::function<void(const AppLinkResult&)> answer;
+    {
+        std::lock_guard lock(m_Mutex);
+        if (m_PendingLinks.empty())
+            return false;
+        answer = std::move(m_PendingLinks.front());
+        m_PendingLinks.pop_front();
+    }
+    RunOn(thread, [&] {
+        if (answer)
+            answer(result);
+    });
+    return true;
+}
+
+int FakeSocialService::InitCalls() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_InitCalls;
+}
+
+int FakeSocialService::PendingAppLinkRequests() const
+{
+    std::lock_guard lock(m_Mutex);
+    return static_cast<int>(m_PendingLinks.size());
+}
+
+int FakeSocialService::Activations() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_Activations;
+}
+
+std::vector<FakeSocialService::AppEvent> FakeSocialService::AppEvents() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_Events;
+}
+
+std::vector<FakeSocialService::Purchase> FakeSocialService::Purchases() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_Purchases;
+}
+
+void FakeSocialService::SetAppId(std::string appId)
+{
+    std::lock_guard lock(m_Mutex);
+    m_AppId = std::move(appId);
+}
+
+void FakeSocialService::Restart()
+{
+    std::lock_guard lock(m_Mutex);
+    m_Initialized = false;
+    m_PendingInit.clear();
+    m_PendingLinks.clear();
+}
+
+} // namespace platform
