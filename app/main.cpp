@@ -8,6 +8,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Presenter.h"
 #include "game/core/GameSetup.h"
+#include "platform/LocalServices.h"
 
 #include <charconv>
 #include <cstdio>
@@ -110,6 +111,7 @@ int main(int argc, char** argv)
         std::make_shared<engine::FilePrefsStore>(std::filesystem::path(engine::Application::PersistentDataPath()) / "prefs.json"));
 
     engine::Engine engine;
+    platform::InstallLocalServices();
     game::RegisterGame();
     engine::SceneManager::LoadScene("Load");
 

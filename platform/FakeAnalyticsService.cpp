@@ -6,9 +6,11 @@ namespace platform {
 
 void FakeAnalyticsService::CheckAndFixDependencies(std::function<void(DependencyStatus)> answer)
 {
-    std::lock_guard lock(m_Mutex);
-    ++m_Checks;
-    m_Pending.push_back(std::move(answer));
+    {
+        std::lock_guard lock(m_Mutex);
+        ++m_Checks;
+    }
+    m_Pending.Push(std::move(answer));
 }
 
 void FakeAnalyticsService::SetAnalyticsCollectionEnabled(bool enabled)
@@ -45,25 +47,19 @@ std::string FakeAnalyticsService::AppId() const
 
 bool FakeAnalyticsService::AnswerDependencyCheck(DependencyStatus status, AnswerThread thread)
 {
-    std::function<void(DependencyStatus)> answer;
-    {
-        std::lock_guard lock(m_Mutex);
-        if (m_Pending.empty())
-            return false;
-        answer = std::move(m_Pending.front());
-        m_Pending.pop_front();
-    }
+    auto answer = m_Pending.TakeOldest();
+    if (!answer)
+        return false;
     RunOn(thread, [&] {
-        if (answer)
-            answer(status);
+        if (*answer)
+            (*answer)(status);
     });
     return true;
 }
 
 int FakeAnalyticsService::PendingDependencyChecks() const
 {
-    std::lock_guard lock(m_Mutex);
-    return static_cast<int>(m_Pending.size());
+    return m_Pending.Count();
 }
 
 int FakeAnalyticsService::DependencyChecks() const
@@ -80,8 +76,7 @@ void FakeAnalyticsService::ThrowOnEvent(std::string name)
 
 void FakeAnalyticsService::Restart()
 {
-    std::lock_guard lock(m_Mutex);
-    m_Pending.clear();
+    m_Pending.Clear();
 }
 
 void FakeAnalyticsService::SetAppId(std::string appId)

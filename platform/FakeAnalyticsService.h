@@ -2,8 +2,8 @@
 
 #include "platform/AnalyticsService.h"
 #include "platform/AnswerThread.h"
+#include "platform/PendingAnswers.h"
 
-#include <deque>
 #include <mutex>
 #include <utility>
 
@@ -45,7 +45,7 @@ public:
 
 private:
     mutable std::mutex m_Mutex;
-    std::deque<std::function<void(DependencyStatus)>> m_Pending;
+    PendingAnswers<std::function<void(DependencyStatus)>> m_Pending;
     int m_Checks = 0;
     std::string m_AppId = "1:000000000000:android:fake";
     std::vector<Event> m_Events;

@@ -10,9 +10,11 @@ bool FakePermissionService::IsGranted(const std::string& permission) const
 
 void FakePermissionService::Request(const std::string& permission, std::function<void(PermissionAnswer)> answer)
 {
-    std::lock_guard lock(m_Mutex);
-    ++m_Requests;
-    m_Pending.push_back({permission, std::move(answer)});
+    {
+        std::lock_guard lock(m_Mutex);
+        ++m_Requests;
+    }
+    m_Pending.Push({permission, std::move(answer)});
 }
 
 void FakePermissionService::SetGranted(const std::string& permission, bool granted)
@@ -26,30 +28,21 @@ void FakePermissionService::SetGranted(const std::string& permission, bool grant
 
 bool FakePermissionService::Answer(PermissionAnswer answer, AnswerThread thread)
 {
-    Pending pending;
-    {
-        std::lock_guard lock(m_Mutex);
-        if (m_Pending.empty())
-            return false;
-        pending = std::move(m_Pending.front());
-        m_Pending.pop_front();
-        if (answer == PermissionAnswer::Granted)
-            m_Granted.insert(pending.permission);
-    }
+    auto pending = m_Pending.TakeOldest();
+    if (!pending)
+        return false;
+    if (answer == PermissionAnswer::Granted)
+        SetGranted(pending->permission, true);
     RunOn(thread, [&] {
-        if (pending.answer)
-            pending.answer(answer);
+        if (pending->answer)
+            pending->answer(answer);
     });
     return true;
 }
 
 std::vector<std::string> FakePermissionService::PendingRequests() const
 {
-    std::lock_guard lock(m_Mutex);
-    std::vector<std::string> out;
-    for (const auto& p : m_Pending)
-        out.push_back(p.permission);
-    return out;
+    return m_Pending.Map([](const Pending& p) { return p.permission; });
 }
 
 int FakePermissionService::Requests() const
@@ -58,10 +51,6 @@ int FakePermissionService::Requests() const
     return m_Requests;
 }
 
-void FakePermissionService::Restart()
-{
-    std::lock_guard lock(m_Mutex);
-    m_Pending.clear();
-}
+void FakePermissionService::Restart() { m_Pending.Clear(); }
 
 } // namespace platform

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/AnswerThread.h"
+#include "platform/PendingAnswers.h"
 #include "platform/PermissionService.h"
 
-#include <deque>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -34,7 +34,7 @@ private:
 
     mutable std::mutex m_Mutex;
     std::set<std::string> m_Granted;
-    std::deque<Pending> m_Pending;
+    PendingAnswers<Pending> m_Pending;
     int m_Requests = 0;
 };
 

@@ -16,14 +16,12 @@ void FakePushService::SetMessageHandler(std::function<void(const PushMessage& me
 
 void FakePushService::SubscribeTopic(const std::string& topic, std::function<void(bool success)> done)
 {
-    std::lock_guard lock(m_Mutex);
-    m_Pending.push_back({{topic, true}, std::move(done)});
+    m_Pending.Push({{topic, true}, std::move(done)});
 }
 
 void FakePushService::UnsubscribeTopic(const std::string& topic, std::function<void(bool success)> done)
 {
-    std::lock_guard lock(m_Mutex);
-    m_Pending.push_back({{topic, false}, std::move(done)});
+    m_Pending.Push({{topic, false}, std::move(done)});
 }
 
 bool FakePushService::HasTokenHandler() const
@@ -66,28 +64,19 @@ bool FakePushService::DeliverMessage(const PushMessage& message, AnswerThread th
 
 bool FakePushService::AnswerTopicRequest(bool success, AnswerThread thread)
 {
-    Pending pending;
-    {
-        std::lock_guard lock(m_Mutex);
-        if (m_Pending.empty())
-            return false;
-        pending = std::move(m_Pending.front());
-        m_Pending.pop_front();
-    }
+    auto pending = m_Pending.TakeOldest();
+    if (!pending)
+        return false;
     RunOn(thread, [&] {
-        if (pending.done)
-            pending.done(success);
+        if (pending->done)
+            pending->done(success);
     });
     return true;
 }
 
 std::vector<FakePushService::TopicRequest> FakePushService::PendingTopicRequests() const
 {
-    std::lock_guard lock(m_Mutex);
-    std::vector<TopicRequest> requests;
-    for (const auto& p : m_Pending)
-        requests.push_back(p.request);
-    return requests;
+    return m_Pending.Map([](const Pending& p) { return p.request; });
 }
 
 void FakePushService::Restart()
@@ -95,7 +84,7 @@ void FakePushService::Restart()
     std::lock_guard lock(m_Mutex);
     m_TokenHandler = nullptr;
     m_MessageHandler = nullptr;
-    m_Pending.clear();
+    m_Pending.Clear();
 }
 
 } // namespace platform

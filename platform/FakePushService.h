@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/AnswerThread.h"
+#include "platform/PendingAnswers.h"
 #include "platform/PushService.h"
 
-#include <deque>
 #include <mutex>
 
 namespace platform {
@@ -42,7 +42,7 @@ private:
     mutable std::mutex m_Mutex;
     std::function<void(const std::string&)> m_TokenHandler;
     std::function<void(const PushMessage&)> m_MessageHandler;
-    std::deque<Pending> m_Pending;
+    PendingAnswers<Pending> m_Pending;
 };
 
 } // namespace platform

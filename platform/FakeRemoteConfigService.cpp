@@ -4,20 +4,6 @@
 
 namespace platform {
 
-namespace {
-
-template <typename T> bool TakeFront(std::mutex& mutex, std::deque<T>& queue, T& out)
-{
-    std::lock_guard lock(mutex);
-    if (queue.empty())
-        return false;
-    out = std::move(queue.front());
-    queue.pop_front();
-    return true;
-}
-
-} // namespace
-
 FakeRemoteConfigService::FetchAnswer FakeRemoteConfigService::FetchAnswer::Success(RemoteEntries values)
 {
     FetchAnswer answer;
@@ -50,26 +36,29 @@ FakeRemoteConfigService::FetchAnswer FakeRemoteConfigService::FetchAnswer::Pendi
 
 void FakeRemoteConfigService::SetDefaultsAsync(RemoteEntries defaults, std::function<void()> done)
 {
-    std::lock_guard lock(m_Mutex);
-    ++m_SetDefaultsCalls;
-    m_LastDefaults = defaults;
-    m_Defaults.push_back({std::move(defaults), std::move(done)});
+    {
+        std::lock_guard lock(m_Mutex);
+        ++m_SetDefaultsCalls;
+        m_LastDefaults = defaults;
+    }
+    m_Defaults.Push({std::move(defaults), std::move(done)});
 }
 
 void FakeRemoteConfigService::FetchAsync(int64_t cacheExpirationSeconds, std::function<void(FetchTaskStatus)> done)
 {
-    std::lock_guard lock(m_Mutex);
-    ++m_FetchCalls;
-    m_CacheAges.push_back(cacheExpirationSeconds);
-    m_Fetches.push_back(std::move(done));
+    {
+        std::lock_guard lock(m_Mutex);
+        ++m_FetchCalls;
+        m_CacheAges.push_back(cacheExpirationSeconds);
+    }
+    m_Fetches.Push(std::move(done));
 }
 
 FetchInfo FakeRemoteConfigService::Info() const { return m_Store.Info(); }
 
 void FakeRemoteConfigService::ActivateAsync(std::function<void(bool)> done)
 {
-    std::lock_guard lock(m_Mutex);
-    m_Activations.push_back(std::move(done));
+    m_Activations.Push(std::move(done));
 }
 
 std::vector<std::pair<std::string, RemoteValue>> FakeRemoteConfigService::AllValues() const
@@ -88,21 +77,21 @@ void FakeRemoteConfigService::SetUpdateListener(std::function<void(const ConfigU
 
 bool FakeRemoteConfigService::AnswerSetDefaults(AnswerThread thread)
 {
-    PendingDefaults pending;
-    if (!TakeFront(m_Mutex, m_Defaults, pending))
+    auto pending = m_Defaults.TakeOldest();
+    if (!pending)
         return false;
-    m_Store.SetDefaults(std::move(pending.defaults));
+    m_Store.SetDefaults(std::move(pending->defaults));
     RunOn(thread, [&] {
-        if (pending.done)
-            pending.done();
+        if (pending->done)
+            pending->done();
     });
     return true;
 }
 
 bool FakeRemoteConfigService::AnswerFetch(const FetchAnswer& answer, AnswerThread thread)
 {
-    std::function<void(FetchTaskStatus)> done;
-    if (!TakeFront(m_Mutex, m_Fetches, done))
+    auto done = m_Fetches.TakeOldest();
+    if (!done)
         return false;
     if (answer.status == LastFetchStatus::Success) {
         m_Store.Stage(answer.values, engine::Clock::UtcNow());
@@ -114,21 +103,21 @@ bool FakeRemoteConfigService::AnswerFetch(const FetchAnswer& answer, AnswerThrea
         m_Store.SetInfo(info);
     }
     RunOn(thread, [&] {
-        if (done)
-            done(answer.task);
+        if (*done)
+            (*done)(answer.task);
     });
     return true;
 }
 
 bool FakeRemoteConfigService::AnswerActivate(AnswerThread thread)
 {
-    std::function<void(bool)> done;
-    if (!TakeFront(m_Mutex, m_Activations, done))
+    auto done = m_Activations.TakeOldest();
+    if (!done)
         return false;
     const bool activated = m_Store.Activate();
     RunOn(thread, [&] {
-        if (done)
-            done(activated);
+        if (*done)
+            (*done)(activated);
     });
     return true;
 }
@@ -163,23 +152,11 @@ std::function<void(const ConfigUpdate&)> FakeRemoteConfigService::Listener() con
     return m_Listener;
 }
 
-int FakeRemoteConfigService::PendingSetDefaults() const
-{
-    std::lock_guard lock(m_Mutex);
-    return static_cast<int>(m_Defaults.size());
-}
+int FakeRemoteConfigService::PendingSetDefaults() const { return m_Defaults.Count(); }
 
-int FakeRemoteConfigService::PendingFetches() const
-{
-    std::lock_guard lock(m_Mutex);
-    return static_cast<int>(m_Fetches.size());
-}
+int FakeRemoteConfigService::PendingFetches() const { return m_Fetches.Count(); }
 
-int FakeRemoteConfigService::PendingActivations() const
-{
-    std::lock_guard lock(m_Mutex);
-    return static_cast<int>(m_Activations.size());
-}
+int FakeRemoteConfigService::PendingActivations() const { return m_Activations.Count(); }
 
 int FakeRemoteConfigService::SetDefaultsCalls() const
 {
@@ -213,10 +190,10 @@ RemoteEntries FakeRemoteConfigService::LastDefaultsRequested() const
 
 void FakeRemoteConfigService::Restart()
 {
+    m_Defaults.Clear();
+    m_Fetches.Clear();
+    m_Activations.Clear();
     std::lock_guard lock(m_Mutex);
-    m_Defaults.clear();
-    m_Fetches.clear();
-    m_Activations.clear();
     m_Listener = nullptr;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/AnswerThread.h"
+#include "platform/PendingAnswers.h"
 #include "platform/RemoteConfigService.h"
 #include "platform/RemoteConfigStore.h"
 
-#include <deque>
 #include <mutex>
 
 namespace platform {
@@ -72,9 +72,9 @@ private:
 
     RemoteConfigStore m_Store;
     mutable std::mutex m_Mutex;
-    std::deque<PendingDefaults> m_Defaults;
-    std::deque<std::function<void(FetchTaskStatus)>> m_Fetches;
-    std::deque<std::function<void(bool)>> m_Activations;
+    PendingAnswers<PendingDefaults> m_Defaults;
+    PendingAnswers<std::function<void(FetchTaskStatus)>> m_Fetches;
+    PendingAnswers<std::function<void(bool)>> m_Activations;
     std::function<void(const ConfigUpdate&)> m_Listener;
     int m_SetDefaultsCalls = 0;
     int m_FetchCalls = 0;

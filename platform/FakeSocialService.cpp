@@ -10,9 +10,11 @@ bool FakeSocialService::IsInitialized() const
 
 void FakeSocialService::Init(std::function<void()> onInitComplete, std::function<void(bool shown)>)
 {
-    std::lock_guard lock(m_Mutex);
-    ++m_InitCalls;
-    m_PendingInit.push_back(std::move(onInitComplete));
+    {
+        std::lock_guard lock(m_Mutex);
+        ++m_InitCalls;
+    }
+    m_PendingInit.Push(std::move(onInitComplete));
 }
 
 std::string FakeSocialService::AppId() const
@@ -42,41 +44,33 @@ void FakeSocialService::LogPurchase(double amount, const std::string& currency)
 
 void FakeSocialService::FetchDeferredAppLink(std::function<void(const AppLinkResult&)> answer)
 {
-    std::lock_guard lock(m_Mutex);
-    m_PendingLinks.push_back(std::move(answer));
+    m_PendingLinks.Push(std::move(answer));
 }
 
 bool FakeSocialService::AnswerInit(bool success, AnswerThread thread)
 {
-    std::function<void()> done;
+    auto done = m_PendingInit.TakeOldest();
+    if (!done)
+        return false;
     {
         std::lock_guard lock(m_Mutex);
-        if (m_PendingInit.empty())
-            return false;
-        done = std::move(m_PendingInit.front());
-        m_PendingInit.pop_front();
         m_Initialized = m_Initialized || success;
     }
     RunOn(thread, [&] {
-        if (done)
-            done();
+        if (*done)
+            (*done)();
     });
     return true;
 }
 
 bool FakeSocialService::AnswerDeferredAppLink(const AppLinkResult& result, AnswerThread thread)
 {
-    std::function<void(const AppLinkResult&)> answer;
-    {
-        std::lock_guard lock(m_Mutex);
-        if (m_PendingLinks.empty())
-            return false;
-        answer = std::move(m_PendingLinks.front());
-        m_PendingLinks.pop_front();
-    }
+    auto answer = m_PendingLinks.TakeOldest();
+    if (!answer)
+        return false;
     RunOn(thread, [&] {
-        if (answer)
-            answer(result);
+        if (*answer)
+            (*answer)(result);
     });
     return true;
 }
@@ -89,8 +83,7 @@ int FakeSocialService::InitCalls() const
 
 int FakeSocialService::PendingAppLinkRequests() const
 {
-    std::lock_guard lock(m_Mutex);
-    return static_cast<int>(m_PendingLinks.size());
+    return m_PendingLinks.Count();
 }
 
 int FakeSocialService::Activations() const
@@ -121,8 +114,8 @@ void FakeSocialService::Restart()
 {
     std::lock_guard lock(m_Mutex);
     m_Initialized = false;
-    m_PendingInit.clear();
-    m_PendingLinks.clear();
+    m_PendingInit.Clear();
+    m_PendingLinks.Clear();
 }
 
 } // namespace platform

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/AnswerThread.h"
+#include "platform/PendingAnswers.h"
 #include "platform/SocialService.h"
 
-#include <deque>
 #include <mutex>
 
 namespace platform {
@@ -50,8 +50,8 @@ private:
     int m_InitCalls = 0;
     int m_Activations = 0;
     std::string m_AppId = "fake-social-app";
-    std::deque<std::function<void()>> m_PendingInit;
-    std::deque<std::function<void(const AppLinkResult&)>> m_PendingLinks;
+    PendingAnswers<std::function<void()>> m_PendingInit;
+    PendingAnswers<std::function<void(const AppLinkResult&)>> m_PendingLinks;
     std::vector<AppEvent> m_Events;
     std::vector<Purchase> m_Purchases;
 };

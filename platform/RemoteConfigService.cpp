@@ -26,6 +26,19 @@ std::string Lower(std::string_view text)
     throw std::invalid_argument("remote value \"" + text + "\" is not a " + type);
 }
 
+// The whole text as a number; empty text is 0.
+template <typename T> T ParseWhole(const std::string& text, const char* type)
+{
+    if (text.empty())
+        return T{};
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end)
+        Unconvertible(text, type);
+    return value;
+}
+
 } // namespace
 
 bool RemoteValue::BooleanValue() const
@@ -40,29 +53,9 @@ bool RemoteValue::BooleanValue() const
     Unconvertible(m_Text, "boolean");
 }
 
-int64_t RemoteValue::LongValue() const
-{
-    if (m_Text.empty())
-        return 0;
-    int64_t value = 0;
-    const char* end = m_Text.data() + m_Text.size();
-    const auto [ptr, ec] = std::from_chars(m_Text.data(), end, value);
-    if (ec != std::errc() || ptr != end)
-        Unconvertible(m_Text, "64-bit integer");
-    return value;
-}
+int64_t RemoteValue::LongValue() const { return ParseWhole<int64_t>(m_Text, "64-bit integer"); }
 
-double RemoteValue::DoubleValue() const
-{
-    if (m_Text.empty())
-        return 0.0;
-    double value = 0;
-    const char* end = m_Text.data() + m_Text.size();
-    const auto [ptr, ec] = std::from_chars(m_Text.data(), end, value);
-    if (ec != std::errc() || ptr != end)
-        Unconvertible(m_Text, "number");
-    return value;
-}
+double RemoteValue::DoubleValue() const { return ParseWhole<double>(m_Text, "number"); }
 
 std::string_view FetchFailureReasonName(FetchFailureReason reason)
 {

@@ -12,8 +12,8 @@ namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
 
-// The process-wide log. Lines go to stderr; a test can capture them instead with LogCapture.
-// Safe to call from any thread.
+// The process-wide log. Lines go to stderr; a test can capture them instead with LogCapture. Bytes of a message
+// that are not well-formed UTF-8 (and NUL) are written as \xNN, in the capture too. Safe to call from any thread.
 class Log {
 public:
     static void Write(LogLevel level, std::string_view message);

@@ -373,19 +373,90 @@ size_t Decimal::Hash() const
 
 namespace {
 
-// Brings `low` up to `highScale`; where that would pass kAlignLimit, rounds `high` down to a smaller common scale.
-void AlignUp(Uint128& low, int& lowScale, Uint128& high, int& highScale)
-{
-    const int gap = highScale - lowScale;
-    int drop = 0;
-    while (low > kAlignMaxBeforeScaling[gap - drop])
-        ++drop;
-    low *= kPow10[gap - drop];
-    lowScale += gap - drop;
-    if (drop > 0) {
-        high = RoundDiv(high, kPow10[drop]);
-        highScale -= drop;
+// An unsigned 256-bit integer, little-endian 64-bit limbs: wide enough for any exact sum of two aligned mantissas
+// (96 bits times 10^28) and any product of a mantissa and a 64-bit factor, so such results round only once.
+struct Wide {
+    uint64_t limb[4] = {};
+
+    explicit Wide(Uint128 value) : limb{static_cast<uint64_t>(value), static_cast<uint64_t>(value >> 64), 0, 0} {}
+
+    bool FitsMantissa() const { return (limb[2] | limb[3]) == 0 && Low() <= kMaxMantissa; }
+    Uint128 Low() const { return (static_cast<Uint128>(limb[1]) << 64) | limb[0]; }
+    bool IsOdd() const { return (limb[0] & 1) != 0; }
+
+    void MultiplyBy(uint64_t factor)
+    {
+        Uint128 carry = 0;
+        for (uint64_t& l : limb) {
+            const Uint128 product = static_cast<Uint128>(l) * factor + carry;
+            l = static_cast<uint64_t>(product);
+            carry = product >> 64;
+        }
     }
+    // Divides in place; returns the remainder.
+    uint64_t DivideBy(uint64_t divisor)
+    {
+        Uint128 remainder = 0;
+        for (int i = 3; i >= 0; --i) {
+            const Uint128 part = (remainder << 64) | limb[i];
+            limb[i] = static_cast<uint64_t>(part / divisor);
+            remainder = part % divisor;
+        }
+        return static_cast<uint64_t>(remainder);
+    }
+    void Add(const Wide& other)
+    {
+        uint64_t carry = 0;
+        for (int i = 0; i < 4; ++i) {
+            const Uint128 sum = static_cast<Uint128>(limb[i]) + other.limb[i] + carry;
+            limb[i] = static_cast<uint64_t>(sum);
+            carry = static_cast<uint64_t>(sum >> 64);
+        }
+    }
+    // For this >= other.
+    void Subtract(const Wide& other)
+    {
+        uint64_t borrow = 0;
+        for (int i = 0; i < 4; ++i) {
+            const uint64_t a = limb[i], b = other.limb[i];
+            limb[i] = a - b - borrow;
+            borrow = (a < b || (a == b && borrow)) ? 1 : 0;
+        }
+    }
+    bool LessThan(const Wide& other) const
+    {
+        for (int i = 3; i >= 0; --i)
+            if (limb[i] != other.limb[i])
+                return limb[i] < other.limb[i];
+        return false;
+    }
+    void ScaleUp(int places)
+    {
+        for (; places > 0; places -= 19)
+            MultiplyBy(static_cast<uint64_t>(kPow10[std::min(places, 19)]));
+    }
+};
+
+// Rounds an exact mantissa into 96 bits, half to even, at the largest scale where it fits; saturates, logged, when
+// scale 0 is still too wide.
+Decimal FitWide(Wide m, int scale, bool negative, const char* operation, Decimal (*make)(Uint128, int, bool))
+{
+    if (m.FitsMantissa())
+        return make(m.Low(), scale, negative);
+    // Dropping one place at a time, `sticky` remembers whether any digit dropped before the last was non-zero.
+    bool sticky = false;
+    while (scale > 0) {
+        const uint64_t digit = m.DivideBy(10);
+        --scale;
+        Wide rounded = m;
+        if (digit > 5 || (digit == 5 && (sticky || m.IsOdd())))
+            rounded.Add(Wide(1));
+        if (rounded.FitsMantissa())
+            return make(rounded.Low(), scale, negative);
+        sticky = sticky || digit != 0;
+    }
+    Log::Error("Decimal overflow in {}; result saturated", operation);
+    return negative ? Decimal::MinValue() : Decimal::MaxValue();
 }
 
 } // namespace
@@ -394,17 +465,7 @@ Decimal Decimal::Fit(Uint128 m, int scale, bool negative, const char* operation)
 {
     if (m <= kMaxMantissa)
         return FromMantissa(m, scale, negative);
-    int drop = 0;
-    while (drop < scale && m / kPow10[drop] > kMaxMantissa)
-        ++drop;
-    Uint128 q = RoundDiv(m, kPow10[drop]);
-    if (q > kMaxMantissa && drop < scale)
-        q = RoundDiv(m, kPow10[++drop]);
-    if (q > kMaxMantissa) {
-        Log::Error("Decimal overflow in {}; result saturated", operation);
-        return negative ? Decimal::MinValue() : Decimal::MaxValue();
-    }
-    return FromMantissa(q, scale - drop, negative);
+    return FitWide(Wide(m), scale, negative, operation, &FromMantissa);
 }
 
 Decimal Decimal::AddSlow(const Decimal& a, const Decimal& b, bool subtract)
@@ -421,17 +482,32 @@ Decimal Decimal::AddSlow(const Decimal& a, const Decimal& b, bool subtract)
     }
     const bool bNegative = b.IsNegative() != subtract;
     const char* operation = subtract ? "subtraction" : "addition";
+    const int scale = std::max(a.Scale(), b.Scale());
     Uint128 ma = a.Mantissa(), mb = b.Mantissa();
-    int sa = a.Scale(), sb = b.Scale();
-    if (sa < sb)
-        AlignUp(ma, sa, mb, sb);
-    else if (sb < sa)
-        AlignUp(mb, sb, ma, sa);
-    if (a.IsNegative() == bNegative)
-        return Fit(ma + mb, sa, a.IsNegative(), operation);
-    if (ma >= mb)
-        return Fit(ma - mb, sa, a.IsNegative(), operation);
-    return Fit(mb - ma, sa, bNegative, operation);
+    const int gapA = scale - a.Scale(), gapB = scale - b.Scale();
+    if (ma <= kAlignMaxBeforeScaling[gapA] && mb <= kAlignMaxBeforeScaling[gapB]) {
+        // Both aligned operands stay below 2^127, so neither their sum nor their difference can wrap.
+        ma *= kPow10[gapA];
+        mb *= kPow10[gapB];
+        if (a.IsNegative() == bNegative)
+            return Fit(ma + mb, scale, a.IsNegative(), operation);
+        if (ma >= mb)
+            return Fit(ma - mb, scale, a.IsNegative(), operation);
+        return Fit(mb - ma, scale, bNegative, operation);
+    }
+    Wide wa(ma), wb(mb);
+    wa.ScaleUp(gapA);
+    wb.ScaleUp(gapB);
+    if (a.IsNegative() == bNegative) {
+        wa.Add(wb);
+        return FitWide(wa, scale, a.IsNegative(), operation, &FromMantissa);
+    }
+    if (!wa.LessThan(wb)) {
+        wa.Subtract(wb);
+        return FitWide(wa, scale, a.IsNegative(), operation, &FromMantissa);
+    }
+    wb.Subtract(wa);
+    return FitWide(wb, scale, bNegative, operation, &FromMantissa);
 }
 
 std::weak_ordering Decimal::CompareSlow(const Decimal& a, const Decimal& b)
@@ -463,21 +539,16 @@ std::weak_ordering Decimal::CompareSlow(const Decimal& a, const Decimal& b)
 
 Decimal Decimal::Multiply(const Decimal& a, uint64_t factor, bool negative)
 {
-    Uint128 m = a.Mantissa();
-    int scale = a.Scale();
+    const Uint128 m = a.Mantissa();
+    const int scale = a.Scale();
     const bool resultNegative = a.IsNegative() != negative;
     if (factor == 0 || m == 0)
         return Decimal(0, 0, scale, false);
-    // Give up places before multiplying when the exact product would not fit 128 bits.
-    while (m > kUint128Max / factor) {
-        if (scale == 0) {
-            Log::Error("Decimal overflow in multiplication; result saturated");
-            return resultNegative ? MinValue() : MaxValue();
-        }
-        m = RoundDiv(m, 10);
-        --scale;
-    }
-    return Fit(m * factor, scale, resultNegative, "multiplication");
+    if (m <= kUint128Max / factor)
+        return Fit(m * factor, scale, resultNegative, "multiplication");
+    Wide product(m);
+    product.MultiplyBy(factor);
+    return FitWide(product, scale, resultNegative, "multiplication", &FromMantissa);
 }
 
 std::ostream& operator<<(std::ostream& out, const Decimal& value)

@@ -22,8 +22,8 @@ namespace engine {
 //
 // The scale belongs to the text, not to the identity: 2 and 2.0 are equal and hash alike, yet print as "2" and "2.0".
 // Zero is never negative. Add and subtract give the larger scale of the two. A result that needs more than 28
-// places or 96 bits of mantissa is rounded half to even to a smaller scale; one whose integer part does not fit 96
-// bits is logged and saturated to MaxValue() or MinValue().
+// places or 96 bits of mantissa is rounded once, half to even, from the exact result to the largest scale that fits;
+// one whose integer part does not fit 96 bits is logged and saturated to MaxValue() or MinValue().
 class Decimal {
 public:
     static constexpr int kMaxScale = 28;

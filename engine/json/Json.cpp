@@ -19,6 +19,21 @@ std::optional<Decimal> ShortestDecimal(double value)
     return Decimal::Parse(std::string_view(buffer, written.size));
 }
 
+// `position` counts from 1, as nlohmann does: the end of the text is one past its last byte.
+std::string ParseErrorAt(std::string_view text, size_t position, std::string_view detail)
+{
+    const size_t end = std::min(position, text.size());
+    size_t line = 1, lineStart = 0;
+    for (size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return fmt::format("JSON parse error at byte {} (line {}, column {}): {}", position, line, position - lineStart,
+        detail);
+}
+
 // Builds the document from nlohmann's SAX events. Open containers are always the last element of their parent, and
 // nothing is added to a parent while a child is open, so the pointers on the stack stay valid.
 class DomBuilder {
@@ -64,21 +79,15 @@ public:
         if (detail.starts_with("parse error"))
             if (const size_t colon = detail.find(": "); colon != std::string::npos)
                 detail.erase(0, colon + 2);
-        const size_t end = std::min(position, m_Text.size());
-        size_t line = 1, lineStart = 0;
-        for (size_t i = 0; i < end; ++i) {
-            if (m_Text[i] == '\n') {
-                ++line;
-                lineStart = i + 1;
-            }
-        }
-        m_Error = fmt::format("JSON parse error at byte {} (line {}, column {}): {}", position, line,
-            position - lineStart, detail);
+        m_Error = ParseErrorAt(m_Text, position, detail);
+        m_ErrorPosition = position;
         return false;
     }
 
     Json& Root() { return m_Root; }
     const std::string& Error() const { return m_Error; }
+    // Where the reader stopped on a syntax error (one past the last byte it read); 0 for other errors.
+    size_t ErrorPosition() const { return m_ErrorPosition; }
 
 private:
     template <class Value>
@@ -117,6 +126,7 @@ private:
     Json* m_Element = nullptr; // where the value after the current key goes
     Json* m_Last = nullptr;
     std::string m_Error;
+    size_t m_ErrorPosition = 0;
 };
 
 void WriteString(std::string& out, const Json& string)
@@ -161,15 +171,27 @@ void WriteScalar(std::string& out, const Json& value)
 
 JsonParseResult ParseJson(std::string_view text)
 {
+    // nlohmann's reader takes a NUL byte for the end of the text, so a text cut short by one would read as whole.
+    // No JSON text holds a raw NUL (inside a string it must be escaped): read up to it, then refuse it unless the
+    // part before it already failed on its own.
+    const size_t nul = text.find('\0');
+    const std::string_view readable = text.substr(0, nul);
     JsonParseResult result;
+    size_t stoppedAt = 0;
     try {
-        DomBuilder builder(text);
-        if (Json::sax_parse(text.begin(), text.end(), &builder))
+        DomBuilder builder(readable);
+        if (Json::sax_parse(readable.begin(), readable.end(), &builder)) {
             result.value = std::move(builder.Root());
-        else
+        } else {
             result.error = builder.Error().empty() ? "JSON parse error" : builder.Error();
+            stoppedAt = builder.ErrorPosition();
+        }
     } catch (const std::exception& e) {
         result.error = fmt::format("JSON parse error: {}", JsonExceptionText(e));
+    }
+    if (nul != std::string_view::npos && (result.value || stoppedAt > nul)) {
+        result.value.reset();
+        result.error = ParseErrorAt(text, nul + 1, "unexpected NUL byte");
     }
     return result;
 }
@@ -405,6 +427,28 @@ void FieldError(std::string_view key, std::string* error)
 {
     if (error)
         *error = fmt::format("field \"{}\": {}", key, *error);
+}
+
+bool IsArray(const Json& value, std::optional<size_t> size, std::string* error)
+{
+    if (!value.is_array())
+        return Fail(error, fmt::format("expected an array, found {}", Found(value)));
+    if (size && value.size() != *size)
+        return Fail(error, fmt::format("expected an array of {} values, found {}", *size, value.size()));
+    return true;
+}
+
+bool IsObject(const Json& value, std::string* error)
+{
+    if (!value.is_object())
+        return Fail(error, fmt::format("expected an object, found {}", Found(value)));
+    return true;
+}
+
+void EntryError(size_t index, std::string* error)
+{
+    if (error)
+        *error = fmt::format("entry {}: {}", index, *error);
 }
 
 } // namespace json_detail

@@ -4,10 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -76,12 +78,34 @@ bool ToString(const Json& value, std::string& out, std::string* error);
 // The field `key` of `object`, or null with an error when `object` is not an object or, if `required`, lacks it.
 const Json* Field(const Json& object, std::string_view key, bool required, bool& missing, std::string* error);
 void FieldError(std::string_view key, std::string* error);
+// For lists and maps: whether `value` is an array (of exactly `size` values, when given) or an object.
+bool IsArray(const Json& value, std::optional<size_t> size, std::string* error);
+bool IsObject(const Json& value, std::string* error);
+void EntryError(size_t index, std::string* error);
+
+template <class T>
+struct IsFixedArray : std::false_type {};
+template <class U, size_t N>
+struct IsFixedArray<std::array<U, N>> : std::true_type {};
+
+// Lists that JsonGet fills element by element (std::vector and the like), and maps keyed by text.
+template <class T>
+concept GrowableList = !std::is_same_v<T, std::string> && requires(T list, typename T::value_type item) {
+    list.push_back(std::move(item));
+};
+template <class T>
+concept TextKeyedMap = requires { typename T::mapped_type; } && std::is_constructible_v<typename T::key_type,
+    const std::string&> && requires(T map, typename T::key_type key, typename T::mapped_type item) {
+    map.insert_or_assign(std::move(key), std::move(item));
+};
 } // namespace json_detail
 
 // Converts one value, strictly: bool only from true/false; integers and enums (as numbers) only from integral numbers
 // in the type's range (3.0 is fine, 3.5 and 300 for a uint8_t are not); floating-point types from numbers and from
-// the exact-number strings ParseJson makes; std::string only from strings; other types through their from_json.
-// On failure `out` keeps its value, `*error` (when given) says what was expected and found, and the result is false.
+// the exact-number strings ParseJson makes; std::string only from strings; lists (std::vector, std::array of the
+// same length) from arrays and text-keyed maps from objects, each element by these same rules; other types through
+// their from_json. On failure `out` keeps its value, `*error` (when given) says what was expected and found (and in
+// which entry), and the result is false.
 template <class T>
 bool JsonGet(const Json& value, T& out, std::string* error = nullptr)
 {
@@ -111,6 +135,46 @@ bool JsonGet(const Json& value, T& out, std::string* error = nullptr)
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
         return json_detail::ToString(value, out, error);
+    } else if constexpr (json_detail::IsFixedArray<T>::value) {
+        if (!json_detail::IsArray(value, std::tuple_size_v<T>, error))
+            return false;
+        T read{};
+        for (size_t i = 0; i < read.size(); ++i) {
+            if (!JsonGet(value[i], read[i], error)) {
+                json_detail::EntryError(i, error);
+                return false;
+            }
+        }
+        out = std::move(read);
+        return true;
+    } else if constexpr (json_detail::GrowableList<T>) {
+        if (!json_detail::IsArray(value, std::nullopt, error))
+            return false;
+        T read;
+        for (size_t i = 0; i < value.size(); ++i) {
+            typename T::value_type item{};
+            if (!JsonGet(value[i], item, error)) {
+                json_detail::EntryError(i, error);
+                return false;
+            }
+            read.push_back(std::move(item));
+        }
+        out = std::move(read);
+        return true;
+    } else if constexpr (json_detail::TextKeyedMap<T>) {
+        if (!json_detail::IsObject(value, error))
+            return false;
+        T read;
+        for (const auto& [key, field] : value.items()) {
+            typename T::mapped_type item{};
+            if (!JsonGet(field, item, error)) {
+                json_detail::FieldError(key, error);
+                return false;
+            }
+            read.insert_or_assign(typename T::key_type(key), std::move(item));
+        }
+        out = std::move(read);
+        return true;
     } else {
         try {
             T converted = value.template get<T>();

@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
@@ -10,40 +13,59 @@
 
 namespace engine {
 
-namespace {
-
 namespace fs = std::filesystem;
+
+namespace {
 
 std::string ErrnoText(int error)
 {
     return std::error_code(error, std::system_category()).message();
 }
 
+WriteError Failure(std::string_view step, const fs::path& file, const std::string& cause)
+{
+    return {fmt::format("{} ({})", step, cause), fmt::format("{} \"{}\" ({})", step, file.string(), cause)};
+}
+
+// A new file next to `path` that no other writer uses: named after this process and a count kept for the
+// process, skipping names that a crashed run (with the same process number) left behind.
+int CreateTemporary(const fs::path& path, fs::path& temporary)
+{
+    static std::atomic<uint64_t> s_Count{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = path;
+        temporary += fmt::format(".tmp-{}-{}", ::getpid(), ++s_Count);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 } // namespace
 
-bool WriteFileAtomically(const fs::path& path, const std::string& text, std::string& error)
+bool WriteTemporary(const fs::path& path, const std::string& text, fs::path& temporary, WriteError& error)
 {
     const fs::path folder = path.parent_path();
     if (!folder.empty()) {
         std::error_code ec;
         fs::create_directories(folder, ec);
         if (ec) {
-            error = fmt::format("cannot create the folder \"{}\" ({})", folder.string(), ec.message());
+            error = Failure("cannot create the folder", folder, ec.message());
             return false;
         }
     }
-    fs::path temporary = path;
-    temporary += ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = CreateTemporary(path, temporary);
     if (fd < 0) {
-        error = fmt::format("cannot create \"{}\" ({})", temporary.string(), ErrnoText(errno));
+        error = Failure("cannot create", temporary, ErrnoText(errno));
         return false;
     }
     auto fail = [&](const char* step, int errorNumber, bool open) {
         if (open)
             ::close(fd);
         ::unlink(temporary.c_str());
-        error = fmt::format("{} \"{}\" ({})", step, temporary.string(), ErrnoText(errorNumber));
+        error = Failure(step, temporary, ErrnoText(errorNumber));
         return false;
     };
     size_t written = 0;
@@ -60,13 +82,34 @@ bool WriteFileAtomically(const fs::path& path, const std::string& text, std::str
         return fail("cannot flush", errno, true);
     if (::close(fd) != 0)
         return fail("cannot close", errno, false);
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
-        return fail("cannot rename over the file", errno, false);
-    // Makes the rename itself durable; not every file system can flush a folder, and the data is in place anyway.
+    return true;
+}
+
+bool ReplaceWithTemporary(const fs::path& path, const fs::path& temporary, WriteError& error)
+{
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int errorNumber = errno;
+        ::unlink(temporary.c_str());
+        error = Failure("cannot rename over the file", temporary, ErrnoText(errorNumber));
+        return false;
+    }
+    // Not every file system can flush a folder, and the data is in place anyway.
+    const fs::path folder = path.parent_path();
     const int folderFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {
         ::fsync(folderFd);
         ::close(folderFd);
+    }
+    return true;
+}
+
+bool WriteFileAtomically(const fs::path& path, const std::string& text, std::string& error)
+{
+    fs::path temporary;
+    WriteError failure;
+    if (!WriteTemporary(path, text, temporary, failure) || !ReplaceWithTemporary(path, temporary, failure)) {
+        error = failure.message;
+        return false;
     }
     return true;
 }

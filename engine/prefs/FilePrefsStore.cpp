@@ -1,10 +1,10 @@
 #include "engine/prefs/FilePrefsStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/json/Json.h"
 #include "engine/prefs/AtomicFile.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <bit>
 #include <cerrno>
@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -22,7 +23,6 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
 
 constexpr const char* ExpectedFile = "a JSON object {\"version\": 1, \"entries\": {...}}";
 constexpr const char* ExpectedEntry = "{\"int\": 32-bit integer}, {\"float\": 32-bit float} or {\"text\": text}";
@@ -78,11 +78,11 @@ std::string Quote(const std::string& text, bool& invalidUtf8)
     }
 }
 
-// A short piece of JSON for a log line.
+// A short piece of JSON for a log line. The document came from ParseJson, so it is shallow enough to write out.
 std::string Excerpt(const Json& json)
 {
     constexpr size_t MaxLength = 80;
-    std::string text = json.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string text = DumpJson(json);
     if (text.size() <= MaxLength)
         return text;
     size_t cut = MaxLength;
@@ -98,22 +98,13 @@ std::optional<PrefsValue> ReadEntry(const Json& json)
     const std::string& kind = json.begin().key();
     const Json& value = json.begin().value();
     if (kind == "int") {
-        if (value.is_number_unsigned()) {
-            const uint64_t number = value.get<uint64_t>();
-            if (number <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
-                return PrefsValue(static_cast<int32_t>(number));
-        } else if (value.is_number_integer()) {
-            const int64_t number = value.get<int64_t>();
-            if (number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max())
-                return PrefsValue(static_cast<int32_t>(number));
-        }
+        int32_t number = 0;
+        if (JsonGet(value, number))
+            return PrefsValue(number);
         return std::nullopt;
     }
     if (kind == "float") {
-        if (value.is_number()) {
-            if (const auto number = NarrowToFloat(value.get<double>()))
-                return PrefsValue(*number);
-        } else if (value.is_string()) {
+        if (value.is_string()) {
             const auto& text = value.get_ref<const std::string&>();
             if (text == "nan")
                 return PrefsValue(std::numeric_limits<float>::quiet_NaN());
@@ -122,6 +113,11 @@ std::optional<PrefsValue> ReadEntry(const Json& json)
             if (text == "-inf")
                 return PrefsValue(-std::numeric_limits<float>::infinity());
         }
+        // A number, or the text the reader keeps for one with more digits than a double holds.
+        double number = 0;
+        if (JsonGet(value, number))
+            if (const auto narrowed = NarrowToFloat(number))
+                return PrefsValue(*narrowed);
         return std::nullopt;
     }
     if (kind == "text" && value.is_string())
@@ -145,13 +141,12 @@ ParseResult Parse(const std::string& text)
         result.found = "an empty file";
         return result;
     }
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::exception& e) {
-        result.found = fmt::format("invalid JSON ({})", e.what());
+    JsonParseResult parsed = ParseJson(text);
+    if (!parsed) {
+        result.found = fmt::format("invalid JSON ({})", parsed.error);
         return result;
     }
+    const Json& root = *parsed.value;
     if (!root.is_object()) {
         result.found = fmt::format("a JSON {}: {}", root.type_name(), Excerpt(root));
         return result;
@@ -161,7 +156,8 @@ ParseResult Parse(const std::string& text)
         result.found = "an object without \"version\"";
         return result;
     }
-    if (!version->is_number_integer() || version->get<int64_t>() != FilePrefsStore::FormatVersion) {
+    int64_t versionNumber = 0;
+    if (!JsonGet(*version, versionNumber) || versionNumber != FilePrefsStore::FormatVersion) {
         result.found = fmt::format("\"version\": {}", Excerpt(*version));
         return result;
     }
@@ -211,8 +207,32 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, std::string& foun
     return text;
 }
 
-// Writes `text` to `path` so that the path holds either the old or the whole new file at any moment. On failure
-// the temporary file is removed, the old file is untouched and `error` says what failed.
+// The kept-aside copy "<file>.corrupt-<n>" with the highest n, or nothing.
+std::optional<fs::path> LatestAside(const fs::path& path)
+{
+    const std::string prefix = path.filename().string() + ".corrupt-";
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    std::error_code ec;
+    std::optional<fs::path> latest;
+    uint64_t latestNumber = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix))
+            continue;
+        uint64_t number = 0;
+        const char* first = name.data() + prefix.size();
+        const char* last = name.data() + name.size();
+        const auto [ptr, status] = std::from_chars(first, last, number);
+        if (status != std::errc() || ptr != last || first == last)
+            continue;
+        if (!latest || number > latestNumber) {
+            latest = it->path();
+            latestNumber = number;
+        }
+    }
+    return latest;
+}
+
 } // namespace
 
 FilePrefsStore::FilePrefsStore(std::filesystem::path path)
@@ -233,27 +253,55 @@ bool FilePrefsStore::Save()
     const auto snapshot = BeginSave();
     if (!snapshot)
         return true;
+    fs::path temporary;
+    WriteError error;
+    if (!WriteTemporary(m_Path, Serialize(snapshot->entries), temporary, error)) {
+        ReportFailure(error.reason, error.message);
+        return false;
+    }
     if (m_SetAsidePending) {
         fs::path aside;
-        std::string error;
-        if (!SetAside(aside, error)) {
-            Log::Error("Prefs: cannot save \"{}\": the unreadable store there cannot be kept aside ({}); the changes "
-                       "stay in memory",
-                m_Path.string(), error);
+        std::string asideError;
+        if (!SetAside(aside, asideError)) {
+            ::unlink(temporary.c_str());
+            ReportFailure("the unreadable store cannot be kept aside (" + asideError + ")",
+                fmt::format("the unreadable store there cannot be kept aside ({})", asideError));
             return false;
         }
         m_SetAsidePending = false;
         if (!aside.empty())
             Log::Info("Prefs: unreadable store \"{}\" kept aside as \"{}\"", m_Path.string(), aside.string());
     }
-    std::string error;
-    if (!WriteFileAtomically(m_Path, Serialize(snapshot->entries), error)) {
-        Log::Error("Prefs: cannot save \"{}\": {}; the changes stay in memory for the next save", m_Path.string(),
-            error);
+    if (!ReplaceWithTemporary(m_Path, temporary, error)) {
+        ReportFailure(error.reason, error.message);
         return false;
     }
     EndSave(snapshot->revision);
+    ReportSuccess();
     return true;
+}
+
+void FilePrefsStore::ReportFailure(const std::string& reason, const std::string& message)
+{
+    if (reason == m_FailureReason) {
+        ++m_UnloggedFailures;
+        return;
+    }
+    const bool first = m_FailureReason.empty();
+    m_FailureReason = reason;
+    m_UnloggedFailures = 0;
+    Log::Error("Prefs: cannot save \"{}\": {}; the changes stay in memory for the next save{}", m_Path.string(),
+        message, first ? "" : " (the reason changed)");
+}
+
+void FilePrefsStore::ReportSuccess()
+{
+    if (m_FailureReason.empty())
+        return;
+    Log::Info("Prefs: saving \"{}\" works again{}", m_Path.string(),
+        m_UnloggedFailures > 0 ? fmt::format(" ({} more failed saves were not logged)", m_UnloggedFailures) : "");
+    m_FailureReason.clear();
+    m_UnloggedFailures = 0;
 }
 
 std::string FilePrefsStore::Serialize(const PrefsEntries& entries)
@@ -285,8 +333,13 @@ void FilePrefsStore::Load()
 {
     std::error_code ec;
     const fs::file_status status = fs::status(m_Path, ec);
-    if (status.type() == fs::file_type::not_found)
+    if (status.type() == fs::file_type::not_found) {
+        if (const auto aside = LatestAside(m_Path))
+            Log::Warning("Prefs: no store at \"{}\", but an earlier unreadable one is kept aside as \"{}\"; "
+                         "starting with an empty store",
+                m_Path.string(), aside->string());
         return; // first run
+    }
     std::string found;
     ParseResult parsed;
     if (ec) {
@@ -304,35 +357,48 @@ void FilePrefsStore::Load()
         return;
     }
 
-    fs::path aside;
-    std::string asideError;
-    m_SetAsidePending = !SetAside(aside, asideError);
-    const std::string kept = m_SetAsidePending
-        ? fmt::format("it cannot be kept aside ({}) and will not be overwritten", asideError)
-        : fmt::format("kept aside as \"{}\"", aside.string());
+    // The file stays in place until its replacement is written (Save), so a failing disk cannot lose it.
+    m_SetAsidePending = true;
+    struct stat info {};
+    if (::lstat(m_Path.c_str(), &info) == 0)
+        m_Unreadable = FileId{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+    constexpr const char* kept = "it is kept aside at the first save";
     if (!found.empty()) {
         Log::Error("Prefs: store \"{}\" is unreadable: expected {}, found {}; {}; starting with an empty store",
             m_Path.string(), ExpectedFile, found, kept);
-        return;
+    } else {
+        const std::string more = parsed.badEntries > 1 ? fmt::format(" (and {} more)", parsed.badEntries - 1) : "";
+        Log::Error("Prefs: store \"{}\" has {} unreadable {}: expected {}, found {}{}; readable entries kept: {}; "
+                   "the file as it was is kept aside at the first save",
+            m_Path.string(), parsed.badEntries, parsed.badEntries == 1 ? "entry" : "entries", ExpectedEntry,
+            parsed.firstBad, more, parsed.entries.size());
     }
-    const std::string more = parsed.badEntries > 1 ? fmt::format(" (and {} more)", parsed.badEntries - 1) : "";
-    Log::Error("Prefs: store \"{}\" has {} unreadable {}: expected {}, found {}{}; {}; readable entries kept: {}",
-        m_Path.string(), parsed.badEntries, parsed.badEntries == 1 ? "entry" : "entries", ExpectedEntry,
-        parsed.firstBad, more, kept, parsed.entries.size());
+    // Dirty, so that the first save writes the readable part and keeps the file aside.
     ResetEntries(std::move(parsed.entries), true);
 }
 
 bool FilePrefsStore::SetAside(std::filesystem::path& asidePath, std::string& error)
 {
-    std::error_code ec;
-    if (fs::symlink_status(m_Path, ec).type() == fs::file_type::not_found) {
-        asidePath.clear(); // gone already: nothing left to protect
-        return true;
-    }
+    asidePath.clear();
+    struct stat info {};
+    if (::lstat(m_Path.c_str(), &info) != 0)
+        return true; // gone already: nothing left to protect
+    if (m_Unreadable
+        && (static_cast<uint64_t>(info.st_dev) != m_Unreadable->device
+            || static_cast<uint64_t>(info.st_ino) != m_Unreadable->inode))
+        return true; // another writer has replaced it since
     constexpr int MaxCopies = 1000;
+    std::error_code ec;
     for (int n = 1; n <= MaxCopies; ++n) {
         fs::path candidate = m_Path;
         candidate += fmt::format(".corrupt-{}", n);
+        if (::link(m_Path.c_str(), candidate.c_str()) == 0) {
+            asidePath = std::move(candidate);
+            return true;
+        }
+        if (errno == EEXIST)
+            continue;
+        // No hard link here (a folder, or a file system without them): rename it, to a name not yet taken.
         if (fs::symlink_status(candidate, ec).type() != fs::file_type::not_found)
             continue;
         fs::rename(m_Path, candidate, ec);

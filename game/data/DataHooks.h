@@ -6,8 +6,8 @@
 namespace game {
 
 // Where the data store and the player modules reach parts of the game that are built on top of them: the
-// analytics facade and the audio front end. The start-up code wires these once; unset hooks do nothing, which is
-// what the tests rely on. Main thread only.
+// analytics facade and the audio front end. The start-up code wires these once (RegisterGame points the music
+// hooks at AudioModule); unset hooks do nothing, which is what the tests rely on. Main thread only.
 struct DataHooks {
     // An analytics event with one value, which travels as the parameter "param" ("TaskComplete" with the task
     // type's member name).

@@ -113,6 +113,9 @@ struct State {
     std::shared_ptr<FirebasePlatform> mainPlatform;
     bool isInitializing = false;
     bool isInitialized = false;
+    // One line per process says that the cap was reached.
+    bool warnedEventsFull = false;
+    bool warnedPropertiesFull = false;
     StoredList events{AnalyticsManager::CACHED_EVENT_KEY};
     StoredList properties{AnalyticsManager::CACHED_PROPERTY_KEY};
 };
@@ -275,18 +278,22 @@ void AnalyticsManager::Replay()
 void AnalyticsManager::CacheEvent(const std::string& eventName, const ParamMap* parameters)
 {
     engine::Json item{{"eventName", eventName}, {"parameters", ToJson(parameters)}};
-    if (auto dropped = S().events.Append(item))
-        engine::Log::Warning("Analytics cache is full ({} events); the oldest is dropped: {}", kMaxCachedItems,
-                             *dropped);
+    if (auto dropped = S().events.Append(item); dropped && !S().warnedEventsFull) {
+        S().warnedEventsFull = true;
+        engine::Log::Warning("Analytics cache is full ({} events); the oldest are dropped from now on, first {}",
+                             kMaxCachedItems, *dropped);
+    }
     LumaLogger::Log("CacheEvent " + eventName);
 }
 
 void AnalyticsManager::CacheProperty(const std::string& name, const std::string& value)
 {
     engine::Json item{{"propertyName", name}, {"propertyValue", value}};
-    if (auto dropped = S().properties.Append(item))
-        engine::Log::Warning("Analytics cache is full ({} user properties); the oldest is dropped: {}",
+    if (auto dropped = S().properties.Append(item); dropped && !S().warnedPropertiesFull) {
+        S().warnedPropertiesFull = true;
+        engine::Log::Warning("Analytics cache is full ({} user properties); the oldest are dropped from now on, first {}",
                              kMaxCachedItems, *dropped);
+    }
     LumaLogger::Log("CacheUserProperty " + name + ": " + value);
 }
 
@@ -410,6 +417,8 @@ void AnalyticsManager::ResetProcessState()
     s.mainPlatform.reset();
     s.isInitializing = false;
     s.isInitialized = false;
+    s.warnedEventsFull = false;
+    s.warnedPropertiesFull = false;
     s.events.Forget();
     s.properties.Forget();
 }

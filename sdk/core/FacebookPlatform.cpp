@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "sdk/core/AnalyticsManager.h"
+#include "sdk/core/FirebaseRemoteConfig.h"
 #include "sdk/core/LumaEventHandler.h"
 #include "sdk/core/LumaLogger.h"
 
@@ -136,6 +137,8 @@ bool FacebookPlatform::Initialized() const
 
 void FacebookPlatform::Init(std::function<void()> onInitializeComplete)
 {
+    if (m_Social)
+        return;
     this->onInitializeComplete = std::move(onInitializeComplete);
     m_Social = platform::SocialService::Current();
     if (m_Social->IsInitialized()) {
@@ -245,6 +248,14 @@ void FacebookPlatform::SendInterstitialShow()
 void FacebookPlatform::SendLevelComplete()
 {
     SendPlainEvent("fb_mobile_level_achieved", "AchievedLevel", true);
+}
+
+void FacebookPlatform::SendIAAAdEvent(float price)
+{
+    if (!Initialized() || !FirebaseRemoteConfig::GetBoolValue("fb_ads_to_purchase", false))
+        return;
+    m_Social->LogPurchase(price, "USD");
+    LumaLogger::Log("FB", fmt::format("Purchase {}", price));
 }
 
 void FacebookPlatform::FacebookCampaign()

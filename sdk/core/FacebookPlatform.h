@@ -19,7 +19,7 @@ public:
     static constexpr const char* kCampaignKey = "FBCampaign";
 
     // Initialises the social SDK when needed; `onInitializeComplete` runs once it is up and the app is activated,
-    // and never when it fails.
+    // and never when it fails. A second call does nothing.
     void Init(std::function<void()> onInitializeComplete) override;
     void SetUserId(const std::string&) override {}
     void SendEvent(const std::string& eventName, const ParamValue& param) override;

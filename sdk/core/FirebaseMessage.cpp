@@ -3,6 +3,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/json/Json.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "platform/PermissionService.h"
 #include "platform/PushService.h"
 #include "sdk/core/LumaEventHandler.h"
 #include "sdk/core/LumaLogger.h"
@@ -32,6 +33,33 @@ void FirebaseMessage::Initialize()
 bool FirebaseMessage::IsInitialized()
 {
     return g_Initialized;
+}
+
+bool FirebaseMessage::HasPermission()
+{
+    return platform::PermissionService::Current()->IsGranted(kNotificationPermission);
+}
+
+void FirebaseMessage::RequestPermission(std::function<void(PermissionResult)> callback)
+{
+    auto report = [callback = std::move(callback)](const char* line, PermissionResult result) {
+        LumaLogger::Log(TAG, line);
+        if (callback)
+            callback(result);
+    };
+    if (HasPermission()) {
+        report("PermissionGranted", PermissionResult::GRANTED);
+        return;
+    }
+    platform::PermissionService::Current()->Request(kNotificationPermission, [report](platform::PermissionAnswer answer) {
+        switch (answer) {
+        case platform::PermissionAnswer::Granted: report("PermissionGranted", PermissionResult::GRANTED); break;
+        case platform::PermissionAnswer::Denied: report("PermissionDenied", PermissionResult::DENIED); break;
+        case platform::PermissionAnswer::DeniedAndDontAskAgain:
+            report("PermissionDeniedAndDontAskAgain", PermissionResult::DENIED_APP_OP);
+            break;
+        }
+    });
 }
 
 void FirebaseMessage::OnTokenReceived(const std::string&)

@@ -21,83 +21,69 @@ void LumaEventHandler::ReportTooManySubscribers(std::string_view typeName)
 
 void LumaEventHandler::TrackEvent(const std::string& token)
 {
-    if (CanInvokeEvent(OnTrackEvent, NoticeLimit))
-        OnTrackEvent.InvokeAll(token);
+    Raise(OnTrackEvent, NoticeLimit, token);
 }
 
 void LumaEventHandler::TrackRevenueEvent(const std::string& token, const std::string& currency, double value)
 {
-    if (CanInvokeEvent(OnTrackRevenueEvent, NoticeLimit))
-        OnTrackRevenueEvent.InvokeAll(token, currency, value);
+    Raise(OnTrackRevenueEvent, NoticeLimit, token, currency, value);
 }
 
 void LumaEventHandler::AdTrackEvent(const std::string& unitId, const std::string& adType, double revenue,
                                     const std::string& network, const std::string& placement)
 {
-    if (CanInvokeEvent(OnAdTrackEvent, NoticeLimit))
-        OnAdTrackEvent.InvokeAll(unitId, adType, revenue, network, placement);
+    Raise(OnAdTrackEvent, NoticeLimit, unitId, adType, revenue, network, placement);
 }
 
 void LumaEventHandler::ShowRateReviewFlowEvent()
 {
-    if (CanInvokeEvent(OnShowRateReviewFlowEvent, NoticeLimit))
-        OnShowRateReviewFlowEvent.InvokeAll();
+    Raise(OnShowRateReviewFlowEvent, NoticeLimit);
 }
 
 void LumaEventHandler::ShowAppUpgradeFlowEvent()
 {
-    if (CanInvokeEvent(OnShowAppUpgradeFlowEvent, NoticeLimit))
-        OnShowAppUpgradeFlowEvent.InvokeAll();
+    Raise(OnShowAppUpgradeFlowEvent, NoticeLimit);
 }
 
 void LumaEventHandler::ShowPrivacyPolicyFlowEvent(const std::function<void()>& callback)
 {
-    if (CanInvokeEvent(OnShowPrivacyPolicyFlowEvent, NoticeLimit))
-        OnShowPrivacyPolicyFlowEvent.InvokeAll(callback);
-    else if (callback)
+    if (!Raise(OnShowPrivacyPolicyFlowEvent, NoticeLimit, callback) && callback)
         callback();
 }
 
 void LumaEventHandler::GetPublicParams(ParamMap& paramDict)
 {
-    if (CanInvokeEvent(OnPublicParamsEvent, RequestLimit))
-        OnPublicParamsEvent.InvokeAll(paramDict);
+    Raise(OnPublicParamsEvent, RequestLimit, paramDict);
 }
 
 void LumaEventHandler::DefaultRemoteConfigEvent(ParamMap& configDict)
 {
-    if (CanInvokeEvent(OnDefaultRemoteConfigEvent, RequestLimit))
-        OnDefaultRemoteConfigEvent.InvokeAll(configDict);
+    Raise(OnDefaultRemoteConfigEvent, RequestLimit, configDict);
 }
 
 void LumaEventHandler::AttributionChangeEvent(const AttributionMap& attributionDict)
 {
-    if (CanInvokeEvent(OnAttributionEvent, NoticeLimit))
-        OnAttributionEvent.InvokeAll(attributionDict);
+    Raise(OnAttributionEvent, NoticeLimit, attributionDict);
 }
 
 void LumaEventHandler::MessageInitializedEvent()
 {
-    if (CanInvokeEvent(OnMessageInitializedEvent, NoticeLimit))
-        OnMessageInitializedEvent.InvokeAll();
+    Raise(OnMessageInitializedEvent, NoticeLimit);
 }
 
 void LumaEventHandler::RemoteConfigInitializedEvent()
 {
-    if (CanInvokeEvent(OnRemoteConfigInitializedEvent, NoticeLimit))
-        OnRemoteConfigInitializedEvent.InvokeAll();
+    Raise(OnRemoteConfigInitializedEvent, NoticeLimit);
 }
 
 void LumaEventHandler::RemoteConfigDataFetchedEvent(bool success)
 {
-    if (CanInvokeEvent(OnRemoteConfigDataFetchedEvent, NoticeLimit))
-        OnRemoteConfigDataFetchedEvent.InvokeAll(success);
+    Raise(OnRemoteConfigDataFetchedEvent, NoticeLimit, success);
 }
 
 void LumaEventHandler::RemoteConfigUpdatedEvent(const std::vector<std::string>& updatedList)
 {
-    if (CanInvokeEvent(OnRemoteConfigUpdatedEvent, NoticeLimit))
-        OnRemoteConfigUpdatedEvent.InvokeAll(updatedList);
+    Raise(OnRemoteConfigUpdatedEvent, NoticeLimit, updatedList);
 }
 
 void LumaEventHandler::ResetProcessState()

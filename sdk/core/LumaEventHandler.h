@@ -118,6 +118,15 @@ public:
 
 private:
     static void ReportTooManySubscribers(std::string_view typeName);
+    // The guard, then every handler; false when refused.
+    template <typename... Args, typename... Given>
+    static bool Raise(const LumaEvent<Args...>& event, size_t limit, Given&&... args)
+    {
+        if (!CanInvokeEvent(event, limit))
+            return false;
+        event.InvokeAll(std::forward<Given>(args)...);
+        return true;
+    }
 };
 
 } // namespace Lumafen

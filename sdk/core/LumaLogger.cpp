@@ -26,31 +26,22 @@ std::string Line(std::optional<std::string_view> tag, std::string_view message)
     return line;
 }
 
+// The switch is read first, so with logging off no line is built.
+void Write(engine::LogLevel level, std::optional<std::string_view> tag, std::string_view message)
+{
+    if (LumaLogger::IsVerboseLoggingEnabled())
+        engine::Log::Write(level, Line(tag, message));
+}
+
 } // namespace
 
-void LumaLogger::Log(std::string_view tag, std::string_view message)
-{
-    if (IsVerboseLoggingEnabled())
-        engine::Log::Info(Line(tag, message));
-}
-
-void LumaLogger::Log(std::string_view message)
-{
-    if (IsVerboseLoggingEnabled())
-        engine::Log::Info(Line(std::nullopt, message));
-}
-
+void LumaLogger::Log(std::string_view tag, std::string_view message) { Write(engine::LogLevel::Info, tag, message); }
+void LumaLogger::Log(std::string_view message) { Write(engine::LogLevel::Info, std::nullopt, message); }
 void LumaLogger::LogError(std::string_view tag, std::string_view message)
 {
-    if (IsVerboseLoggingEnabled())
-        engine::Log::Error(Line(tag, message));
+    Write(engine::LogLevel::Error, tag, message);
 }
-
-void LumaLogger::LogError(std::string_view message)
-{
-    if (IsVerboseLoggingEnabled())
-        engine::Log::Error(Line(std::nullopt, message));
-}
+void LumaLogger::LogError(std::string_view message) { Write(engine::LogLevel::Error, std::nullopt, message); }
 
 void LumaLogger::SetVerboseLogging(bool enabled)
 {

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -382,6 +385,246 @@ TEST(Decimal, FromScaledBuildsPositionsWithoutText)
     EXPECT_EQ(Decimal::FromScaled(5, 29).Scale(), Decimal::kMaxScale);
     EXPECT_EQ(Decimal::FromScaled(5, -1).Scale(), 0);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);
+}
+
+// A plain digit-string arithmetic to check results against: unsigned integers as decimal digits, most significant
+// first, no leading zeros ("0" for zero). Slow and obvious on purpose.
+namespace digits {
+
+std::string Strip(std::string d)
+{
+    const size_t first = d.find_first_not_of('0');
+    return first == std::string::npos ? "0" : d.substr(first);
+}
+
+int Compare(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+
+std::string Add(const std::string& a, const std::string& b)
+{
+    std::string out;
+    int carry = 0;
+    for (size_t i = 0; i < std::max(a.size(), b.size()) || carry; ++i) {
+        int sum = carry;
+        if (i < a.size())
+            sum += a[a.size() - 1 - i] - '0';
+        if (i < b.size())
+            sum += b[b.size() - 1 - i] - '0';
+        out += static_cast<char>('0' + sum % 10);
+        carry = sum / 10;
+    }
+    std::reverse(out.begin(), out.end());
+    return Strip(out);
+}
+
+// a - b for a >= b.
+std::string Subtract(const std::string& a, const std::string& b)
+{
+    std::string out;
+    int borrow = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        int digit = a[a.size() - 1 - i] - '0' - borrow - (i < b.size() ? b[b.size() - 1 - i] - '0' : 0);
+        borrow = digit < 0;
+        out += static_cast<char>('0' + digit + 10 * borrow);
+    }
+    std::reverse(out.begin(), out.end());
+    return Strip(out);
+}
+
+std::string Multiply(const std::string& a, const std::string& b)
+{
+    std::vector<int> sum(a.size() + b.size(), 0);
+    for (size_t i = 0; i < a.size(); ++i)
+        for (size_t j = 0; j < b.size(); ++j)
+            sum[i + j + 1] += (a[i] - '0') * (b[j] - '0');
+    for (size_t k = sum.size() - 1; k > 0; --k) {
+        sum[k - 1] += sum[k] / 10;
+        sum[k] %= 10;
+    }
+    std::string out;
+    for (int digit : sum)
+        out += static_cast<char>('0' + digit);
+    return Strip(out);
+}
+
+// A signed value: ±mantissa / 10^scale.
+struct Value {
+    bool negative = false;
+    std::string mantissa = "0";
+    int scale = 0;
+};
+
+// The decimal's text for a value that fits: the mantissa's digits with `scale` of them after the point.
+std::string Text(const Value& v)
+{
+    std::string d = v.mantissa;
+    if (d.size() <= static_cast<size_t>(v.scale))
+        d.insert(0, static_cast<size_t>(v.scale) + 1 - d.size(), '0');
+    if (v.scale > 0)
+        d.insert(d.size() - static_cast<size_t>(v.scale), ".");
+    return (v.negative && v.mantissa != "0" ? "-" : "") + d;
+}
+
+Value Signed(bool aNegative, const std::string& a, bool bNegative, const std::string& b, int scale)
+{
+    if (aNegative == bNegative)
+        return {aNegative, Add(a, b), scale};
+    if (Compare(a, b) >= 0)
+        return {aNegative, Subtract(a, b), scale};
+    return {bNegative, Subtract(b, a), scale};
+}
+
+Value Sum(const Value& a, Value b, bool subtract)
+{
+    if (subtract)
+        b.negative = !b.negative;
+    const int scale = std::max(a.scale, b.scale);
+    return Signed(a.negative, Strip(a.mantissa + std::string(static_cast<size_t>(scale - a.scale), '0')),
+        b.negative, Strip(b.mantissa + std::string(static_cast<size_t>(scale - b.scale), '0')), scale);
+}
+
+// What the decimal type must give for the exact value `v`: v itself when its mantissa fits 96 bits, else v
+// rounded once, half to even, at the largest scale where it fits; past that, the saturated limit.
+std::string Expected(const Value& v)
+{
+    const std::string max = kMax;
+    if (Compare(v.mantissa, max) <= 0)
+        return Text(v);
+    for (int drop = 1; drop <= v.scale && static_cast<size_t>(drop) <= v.mantissa.size(); ++drop) {
+        const size_t keep = v.mantissa.size() - static_cast<size_t>(drop);
+        std::string q = keep == 0 ? "0" : v.mantissa.substr(0, keep);
+        const char first = v.mantissa[keep];
+        const bool restNonZero = v.mantissa.find_first_not_of('0', keep + 1) != std::string::npos;
+        const bool odd = (q.back() - '0') % 2 == 1;
+        if (first > '5' || (first == '5' && (restNonZero || odd)))
+            q = Add(q, "1");
+        if (Compare(q, max) <= 0)
+            return Text({v.negative, q, v.scale - drop});
+    }
+    return (v.negative ? "-" : "") + max;
+}
+
+} // namespace digits
+
+struct ExactCase {
+    const char* a;
+    char op; // '+', '-' or '*' (b is then an integer)
+    const char* b;
+};
+
+// Results that pass 96 bits, where a careless implementation rounds twice or rounds an operand.
+const ExactCase kExactCases[] = {
+    // Exactly ...334.5000...0001: rounding b first makes a tie, and the tie goes to the even ...334.
+    {kMax, '-', "0.4999999999999999999999999999"},
+    {kMax, '+', "-0.4999999999999999999999999999"},
+    {"-79228162514264337593543950334", '-', "0.5000000000000000000000000001"},
+    {"7922816251426433759354395033.4", '-', "0.0499999999999999999999999999"},
+    {"7922816251426433759354395033", '+', "0.4500000000000000000000000001"},
+    {"1", '-', "0.0000000000000000000000000005"},
+    {kMax, '+', "0.5"},
+    {"-7922816251426433759354395033.5", '-', "0.0000000000000000000000000001"},
+    // The product passes 128 bits; rounding the operand first moves the result by several units.
+    {"0.7922816251426433759354395033", '*', "7922816251426433759"},
+    {"0.7922816251426433759354395033", '*', "-9223372036854775808"},
+    {"7.9228162514264337593543950335", '*', "18446744073709551615"},
+    {"0.0000000000000000000000000001", '*', "9223372036854775807"},
+    {"0.0000000000000000000000000005", '*', "18446744073709551615"},
+    {kMax, '*', "1"},
+    {kMax, '*', "0"},
+    {"-0.0000000000000000000000000003", '*', "-3"},
+};
+
+digits::Value ValueOf(const char* text)
+{
+    std::string t = text;
+    digits::Value v;
+    v.negative = !t.empty() && t[0] == '-';
+    if (v.negative)
+        t.erase(0, 1);
+    const size_t point = t.find('.');
+    if (point != std::string::npos) {
+        v.scale = static_cast<int>(t.size() - point - 1);
+        t.erase(point, 1);
+    }
+    v.mantissa = digits::Strip(t);
+    return v;
+}
+
+std::string ExpectedResult(const digits::Value& a, char op, const digits::Value& b)
+{
+    if (op == '*')
+        return digits::Expected(
+            {a.negative != b.negative, digits::Multiply(a.mantissa, b.mantissa), a.scale});
+    return digits::Expected(digits::Sum(a, b, op == '-'));
+}
+
+std::string ActualResult(const Decimal& a, char op, const char* b)
+{
+    if (op == '*')
+        return (b[0] == '-' ? a * std::stoll(b) : a * std::stoull(b)).ToString();
+    return (op == '+' ? a + D(b) : a - D(b)).ToString();
+}
+
+TEST(Decimal, ArithmeticIsExactOrRoundedOnceAgainstADigitReference)
+{
+    engine::LogCapture log; // saturation logs
+    for (const auto& c : kExactCases) {
+        SCOPED_TRACE(std::string(c.a) + " " + c.op + " " + c.b);
+        EXPECT_EQ(ActualResult(D(c.a), c.op, c.b), ExpectedResult(ValueOf(c.a), c.op, ValueOf(c.b)));
+    }
+
+    // A seeded sweep; lengths and scales are drawn first, so short, long and edge-of-range operands all occur.
+    std::mt19937_64 random(0x5eed2026);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto digitText = [&](int length) {
+        std::string d;
+        for (int i = 0; i < length; ++i)
+            d += static_cast<char>('0' + pick(0, 9));
+        if (pick(0, 7) == 0)
+            d = std::string(static_cast<size_t>(length), '9');
+        return digits::Strip(d);
+    };
+    auto operand = [&] {
+        digits::Value v;
+        v.mantissa = digitText(pick(1, 29));
+        if (digits::Compare(v.mantissa, kMax) > 0)
+            v.mantissa = pick(0, 1) ? std::string(kMax) : digits::Strip(v.mantissa.substr(1));
+        v.scale = pick(0, 3) == 0 ? (pick(0, 1) ? 0 : Decimal::kMaxScale) : pick(0, Decimal::kMaxScale);
+        v.negative = pick(0, 1) == 1;
+        return v;
+    };
+    int failures = 0;
+    for (int i = 0; i < 20000 && failures < 10; ++i) {
+        const digits::Value a = operand(), b = operand();
+        const std::string aText = digits::Text(a), bText = digits::Text(b);
+        const Decimal da = D(aText.c_str());
+        ASSERT_EQ(da.ToString(), aText);
+        for (const char op : {'+', '-'}) {
+            const std::string expected = ExpectedResult(a, op, b);
+            const std::string actual = ActualResult(da, op, bText.c_str());
+            if (actual != expected) {
+                ++failures;
+                ADD_FAILURE() << aText << " " << op << " " << bText << ": " << actual << ", expected " << expected;
+            }
+        }
+        // An integer factor of up to 64 bits, either sign.
+        digits::Value factor;
+        factor.mantissa = digitText(pick(1, 19));
+        factor.negative = pick(0, 1) == 1;
+        if (factor.negative && digits::Compare(factor.mantissa, "9223372036854775808") > 0)
+            factor.mantissa = digits::Strip(factor.mantissa.substr(1));
+        const std::string factorText = digits::Text(factor);
+        const std::string expected = ExpectedResult(a, '*', factor);
+        const std::string actual = ActualResult(da, '*', factorText.c_str());
+        if (actual != expected) {
+            ++failures;
+            ADD_FAILURE() << aText << " * " << factorText << ": " << actual << ", expected " << expected;
+        }
+    }
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,11 @@ const MalformedCase kMalformed[] = {
     {"beyond the double range", "[1e999]", 6},
     {"comment", "/* c */ 1", 0},
     {"embedded nul", std::string("[1,\0 2]", 7), 4},
+    {"nul after a number", std::string("123\0", 4), 4},
+    {"nul after an object", std::string("{}\0", 3), 3},
+    {"nul before the value", std::string("\0 1", 3), 1},
+    {"nul between blanks after the value", std::string("[1] \0 ", 6), 5},
+    {"nul inside a string", std::string("\"a\0b\"", 5), 0},
     {"error on a later line", "[1,\n2,\n]", 8},
 };
 
@@ -174,6 +181,12 @@ TEST(Json, MalformedTextGivesAMessageNotACrash)
     EXPECT_NE(error.find("expected ':'"), std::string::npos) << error;
     EXPECT_NE(engine::ParseJson("[1,\n2,\n]").error.find("at byte 8 (line 3, column 1): "), std::string::npos);
     EXPECT_NE(engine::ParseJson("[1e999]").error.find(": number overflow parsing '1e999'"), std::string::npos);
+    for (const std::string& text : {std::string("123\0", 4), std::string("[1,\0 2]", 7)}) {
+        const std::string nul = engine::ParseJson(text).error;
+        EXPECT_NE(nul.find("NUL"), std::string::npos) << nul;
+    }
+    // Escaped, a NUL is an ordinary character of a string.
+    EXPECT_EQ(Parse(R"("a\u0000b")").get<std::string>(), std::string("a\0b", 3));
 }
 
 TEST(Json, NestingIsLimited)
@@ -383,7 +396,65 @@ TEST(Json, JsonToConvertsWholeTexts)
     EXPECT_FALSE(engine::JsonTo<Decimal>("true", &error));
     EXPECT_EQ(error, "type must be a number or a decimal text, but is boolean");
     EXPECT_FALSE(engine::JsonTo<std::vector<int>>(R"([1,"2"])", &error));
-    EXPECT_NE(error.find("type must be number, but is string"), std::string::npos) << error;
+    EXPECT_NE(error.find("entry 1: expected an integer, found string"), std::string::npos) << error;
+}
+
+struct IntegerListCase {
+    const char* name;
+    const char* json;
+    const char* error; // a fragment of the message; nullptr when the list reads
+};
+
+// Every number read into an integer is range-checked, inside lists and maps too: a float beyond the range must not
+// reach a plain cast, and an integer beyond it must not wrap.
+const IntegerListCase kIntegerLists[] = {
+    {"plain", "[1, -2, 2147483647, -2147483648]", nullptr},
+    {"integral floats", "[3.0, -1e3]", nullptr},
+    {"just too big", "[1, 2147483648]", "entry 1: integer 2147483648 is outside -2147483648..2147483647"},
+    {"just too small", "[-2147483649]", "entry 0: integer -2147483649 is outside"},
+    {"huge float", "[1e300]", "entry 0: integer 1e+300 is outside"},
+    {"huge negative float", "[0, -1e300]", "entry 1: integer -1e+300 is outside"},
+    {"beyond 64 bits", "[18446744073709551616]", "entry 0: expected an integer, found string"},
+    {"fraction", "[1.5]", "entry 0: expected an integer, found 1.5"},
+    {"not a list", R"({"a": 1})", "expected an array, found object"},
+};
+
+TEST(Json, NumbersReadIntoIntegerListsAreRangeChecked)
+{
+    for (const auto& c : kIntegerLists) {
+        SCOPED_TRACE(c.name);
+        const Json json = Parse(c.json);
+        std::vector<int32_t> list = {42};
+        std::string error;
+        EXPECT_EQ(engine::JsonGet(json, list, &error), c.error == nullptr) << error;
+        if (c.error) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            EXPECT_EQ(list, std::vector<int32_t>{42}) << "a failed read leaves the list alone";
+        }
+    }
+    std::vector<int32_t> list;
+    ASSERT_TRUE(engine::JsonGet(Parse("[3.0, -1e3, 7]"), list));
+    EXPECT_EQ(list, (std::vector<int32_t>{3, -1000, 7}));
+
+    // Lists of lists, maps of lists and lists of small integers go through the same checks.
+    std::vector<std::vector<int32_t>> nested;
+    std::string error;
+    EXPECT_FALSE(engine::JsonGet(Parse("[[1], [2, 1e10]]"), nested, &error));
+    EXPECT_NE(error.find("entry 1: entry 1: integer 10000000000.0 is outside"), std::string::npos) << error;
+    std::map<std::string, std::vector<int64_t>> map;
+    EXPECT_FALSE(engine::JsonGet(Parse(R"({"a": [1], "b": [1e19]})"), map, &error));
+    EXPECT_NE(error.find("field \"b\": entry 0: integer 1e+19 is outside"), std::string::npos) << error;
+    ASSERT_TRUE(engine::JsonGet(Parse(R"({"a": [1], "b": [-9223372036854775808]})"), map, &error)) << error;
+    EXPECT_EQ(map["b"], std::vector<int64_t>{std::numeric_limits<int64_t>::min()});
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(engine::JsonGet(Parse("[255, 256]"), bytes, &error));
+    EXPECT_NE(error.find("entry 1: integer 256 is outside 0..255"), std::string::npos) << error;
+    std::array<int, 3> triple{};
+    EXPECT_FALSE(engine::JsonGet(Parse("[1, 2]"), triple, &error));
+    EXPECT_NE(error.find("expected an array of 3 values, found 2"), std::string::npos) << error;
+    EXPECT_FALSE(engine::JsonGet(Parse("[1, 2, 3e9]"), triple, &error));
+    ASSERT_TRUE(engine::JsonGet(Parse("[1, 2, 3]"), triple, &error)) << error;
+    EXPECT_EQ(triple, (std::array<int, 3>{1, 2, 3}));
 }
 
 } // namespace

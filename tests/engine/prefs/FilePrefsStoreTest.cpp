@@ -3,13 +3,16 @@
 #include "engine/core/Log.h"
 #include "tests/engine/prefs/TempFolder.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <bit>
 #include <cmath>
 #include <csignal>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -207,40 +210,6 @@ std::string WriteOldStore(const std::filesystem::path& path)
     return ReadFile(path);
 }
 
-TEST(FilePrefsStore, FailedWriteKeepsTheOldFileAndTheChanges)
-{
-    TempFolder folder;
-    const auto path = folder / "prefs.json";
-    const std::string old = WriteOldStore(path);
-
-    // A folder where the temporary file must go makes the write fail, even for root.
-    const auto blocker = folder / "prefs.json.tmp";
-    std::filesystem::create_directory(blocker);
-    WriteFile(blocker / "inside", "x");
-
-    FilePrefsStore store(path);
-    store.SetInt("new", 2);
-    {
-        LogCapture log;
-        EXPECT_FALSE(store.Save());
-        ASSERT_EQ(log.Count(LogLevel::Error), 1u);
-        EXPECT_TRUE(log.Contains("cannot save"));
-        EXPECT_TRUE(log.Contains(path.string()));
-    }
-    EXPECT_EQ(ReadFile(path), old);
-    EXPECT_TRUE(std::filesystem::exists(blocker / "inside"));
-    EXPECT_TRUE(store.IsDirty());
-    EXPECT_EQ(store.GetInt("new", 0), 2);
-
-    std::filesystem::remove_all(blocker);
-    EXPECT_TRUE(store.Save());
-    EXPECT_FALSE(store.IsDirty());
-    const FilePrefsStore reread(path);
-    EXPECT_EQ(reread.GetInt("old", 0), 1);
-    EXPECT_EQ(reread.GetInt("new", 0), 2);
-    EXPECT_EQ(folder.Names(), (std::set<std::string>{"prefs.json"}));
-}
-
 // A file size limit cuts the write off half way, as a full disk does; the limit binds root too.
 class FileSizeLimit {
 public:
@@ -262,6 +231,34 @@ private:
     rlimit m_Old{};
     void (*m_OldHandler)(int) = nullptr;
 };
+
+TEST(FilePrefsStore, FailedWriteKeepsTheOldFileAndTheChanges)
+{
+    TempFolder folder;
+    const auto path = folder / "prefs.json";
+    const std::string old = WriteOldStore(path);
+
+    FilePrefsStore store(path);
+    store.SetInt("new", 2);
+    {
+        LogCapture log;
+        FileSizeLimit full(0);
+        EXPECT_FALSE(store.Save());
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+        EXPECT_TRUE(log.Contains("cannot save"));
+        EXPECT_TRUE(log.Contains(path.string()));
+    }
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_TRUE(store.IsDirty());
+    EXPECT_EQ(store.GetInt("new", 0), 2);
+
+    EXPECT_TRUE(store.Save());
+    EXPECT_FALSE(store.IsDirty());
+    const FilePrefsStore reread(path);
+    EXPECT_EQ(reread.GetInt("old", 0), 1);
+    EXPECT_EQ(reread.GetInt("new", 0), 2);
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"prefs.json"}));
+}
 
 TEST(FilePrefsStore, WriteCutShortLeavesNoHalfFile)
 {
@@ -285,13 +282,18 @@ TEST(FilePrefsStore, WriteCutShortLeavesNoHalfFile)
     EXPECT_EQ(FilePrefsStore(path).GetString("long", "").size(), 4096u);
 }
 
+// A store path whose folder would have to be inside a regular file, "data"; removing that file lets saves work.
+std::filesystem::path PathInsideAFile(const TempFolder& folder)
+{
+    WriteFile(folder / "data", "a file where the data folder should be");
+    return folder / "data" / "prefs.json";
+}
+
 TEST(FilePrefsStore, FolderThatCannotBeMadeKeepsTheChanges)
 {
     TempFolder folder;
-    // The store's folder would have to be inside a regular file.
     const auto notAFolder = folder / "data";
-    WriteFile(notAFolder, "a file");
-    const auto path = notAFolder / "prefs.json";
+    const auto path = PathInsideAFile(folder);
 
     LogCapture log;
     FilePrefsStore store(path);
@@ -311,30 +313,29 @@ TEST(FilePrefsStore, FailedWriteIsRetriedOnTheNextChangeNotEveryFrame)
 {
     TempFolder folder;
     const auto path = folder / "prefs.json";
-    const auto blocker = folder / "prefs.json.tmp";
-    std::filesystem::create_directory(blocker);
-    WriteFile(blocker / "inside", "x");
 
     LogCapture log;
     FilePrefsStore store(path);
-    store.SetInt("a", 1);
-    store.OnFrameEnd();
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    {
+        FileSizeLimit full(0);
+        store.SetInt("a", 1);
+        store.OnFrameEnd();
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+        store.SetInt("b", 2);
+        store.OnFrameEnd();
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "the same failure again is not news";
+    }
+    // The disk has room again, but without a change no frame tries again.
     for (int frame = 0; frame < 5; ++frame)
         store.OnFrameEnd();
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "no new attempt without a change";
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(store.IsDirty());
 
-    store.SetInt("b", 2);
-    store.OnFrameEnd();
-    EXPECT_EQ(log.Count(LogLevel::Error), 2u);
-    EXPECT_FALSE(store.Save()) << "an explicit save (pause, quit) always retries";
-    EXPECT_EQ(log.Count(LogLevel::Error), 3u);
-
-    std::filesystem::remove_all(blocker);
-    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(store.Save()) << "an explicit save (pause, quit) always retries";
     const FilePrefsStore reread(path);
     EXPECT_EQ(reread.GetInt("a", 0), 1);
     EXPECT_EQ(reread.GetInt("b", 0), 2);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }
 
 TEST(FilePrefsStore, OnFrameEndWritesOnlyWhenSomethingChanged)
@@ -394,22 +395,27 @@ TEST(FilePrefsStore, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty)
         LogCapture log;
         FilePrefsStore store(path);
         EXPECT_TRUE(store.Keys().empty());
-        EXPECT_FALSE(store.IsDirty());
         ASSERT_EQ(log.Lines().size(), 1u);
         const auto line = log.Lines().front();
         EXPECT_EQ(line.level, LogLevel::Error);
         EXPECT_NE(line.text.find(path.string()), std::string::npos) << line.text;
         EXPECT_NE(line.text.find("expected a JSON object"), std::string::npos) << line.text;
         EXPECT_NE(line.text.find(c.found), std::string::npos) << line.text;
-        EXPECT_NE(line.text.find(aside.string()), std::string::npos) << line.text;
-        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_EQ(ReadFile(path), c.text) << "left in place until a replacement is written";
+
+        // The first save writes the empty store and keeps the old file aside.
+        EXPECT_TRUE(store.IsDirty());
+        EXPECT_TRUE(store.Save());
         EXPECT_EQ(ReadFile(aside), c.text);
+        EXPECT_TRUE(log.Contains(aside.string()));
+        EXPECT_TRUE(FilePrefsStore(path).Keys().empty());
 
         store.SetInt("fresh", 1);
         EXPECT_TRUE(store.Save());
         EXPECT_EQ(FilePrefsStore(path).GetInt("fresh", 0), 1);
         EXPECT_EQ(ReadFile(aside), c.text);
-        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(folder.Names(), (std::set<std::string>{"prefs.json", "prefs.json.corrupt-1"}));
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
     }
 }
 
@@ -423,9 +429,9 @@ TEST(FilePrefsStore, FolderInPlaceOfTheFileIsKeptAside)
     LogCapture log;
     FilePrefsStore store(path);
     EXPECT_TRUE(log.Contains("found a folder"));
-    EXPECT_EQ(ReadFile(folder / "prefs.json.corrupt-1" / "inside"), "keep me");
     store.SetInt("a", 1);
     EXPECT_TRUE(store.Save());
+    EXPECT_EQ(ReadFile(folder / "prefs.json.corrupt-1" / "inside"), "keep me");
     EXPECT_EQ(FilePrefsStore(path).GetInt("a", 0), 1);
 }
 
@@ -439,10 +445,32 @@ TEST(FilePrefsStore, KeptAsideCopiesAreNeverOverwritten)
 
     LogCapture log;
     FilePrefsStore store(path);
+    EXPECT_TRUE(store.Save());
     EXPECT_TRUE(log.Contains("prefs.json.corrupt-3"));
     EXPECT_EQ(ReadFile(folder / "prefs.json.corrupt-1"), "first");
     EXPECT_EQ(ReadFile(folder / "prefs.json.corrupt-2"), "second");
     EXPECT_EQ(ReadFile(folder / "prefs.json.corrupt-3"), "third");
+}
+
+// Another process that replaced the unreadable file with a good store meanwhile: that store is not kept aside.
+TEST(FilePrefsStore, FileReplacedSinceTheStartIsNotTakenForTheUnreadableOne)
+{
+    TempFolder folder;
+    const auto path = folder / "prefs.json";
+    WriteFile(path, "not a store");
+    LogCapture log;
+    FilePrefsStore store(path);
+    {
+        FilePrefsStore other(folder / "other.json");
+        other.SetInt("theirs", 1);
+        EXPECT_TRUE(other.Save());
+    }
+    std::filesystem::rename(folder / "other.json", path);
+
+    store.SetInt("mine", 2);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"prefs.json"}));
+    EXPECT_EQ(FilePrefsStore(path).GetInt("mine", 0), 2);
 }
 
 TEST(FilePrefsStore, EntriesOfTheWrongShapeAreDroppedAndTheFileKeptAside)
@@ -470,14 +498,14 @@ TEST(FilePrefsStore, EntriesOfTheWrongShapeAreDroppedAndTheFileKeptAside)
     const std::string line = log.Lines().front().text;
     EXPECT_NE(line.find("7 unreadable entries"), std::string::npos) << line;
     EXPECT_NE(line.find("expected {\"int\": 32-bit integer}"), std::string::npos) << line;
-    EXPECT_NE(line.find("prefs.json.corrupt-1"), std::string::npos) << line;
     ExpectSameEntries(store.Entries(), PrefsEntries{{"good int", int32_t{7}}, {"good float", 0.5f},
                                            {"hand-written float", 2.0f}, {"good text", std::string("t")}});
-    EXPECT_EQ(ReadFile(folder / "prefs.json.corrupt-1"), text);
 
-    // The readable part is written back as a clean store at the next save.
+    // The readable part is written back as a clean store at the next save, and the file as it was kept aside.
     EXPECT_TRUE(store.IsDirty());
     EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(log.Contains("prefs.json.corrupt-1"));
+    EXPECT_EQ(ReadFile(folder / "prefs.json.corrupt-1"), text);
     LogCapture quiet;
     ExpectSameEntries(FilePrefsStore(path).Entries(), store.Entries());
     EXPECT_EQ(quiet.Lines().size(), 0u);
@@ -534,6 +562,192 @@ TEST(FilePrefsStore, ConcurrentChangesAndSavesEndInTheSameState)
     EXPECT_EQ(store.GetInt("b", 0), 299);
     ExpectSameEntries(FilePrefsStore(path).Entries(), store.Entries());
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"prefs.json"}));
+}
+
+struct DeepCase {
+    const char* name;
+    std::string text;
+};
+
+std::string Repeat(const std::string& piece, size_t times)
+{
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+const DeepCase kDeepCases[] = {
+    {"deep array, closed", Repeat("[", 75000) + Repeat("]", 75000)},
+    {"deep array, never closed", std::string(150000, '[')},
+    {"deep value inside an entry",
+        R"({"version": 1, "entries": {"a": {"int": 1}, "b": {"int": )" + Repeat("[", 75000) + Repeat("]", 75000)
+            + "}}}"},
+    {"deep objects", Repeat(R"({"a":)", 30000) + "1" + Repeat("}", 30000)},
+};
+
+// Such a file once overflowed the stack at every start, while its excerpt was written to the log.
+TEST(FilePrefsStore, DeeplyNestedFileIsUnreadableLikeAnyOther)
+{
+    for (const auto& c : kDeepCases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const auto path = folder / "prefs.json";
+        WriteFile(path, c.text);
+
+        LogCapture log;
+        FilePrefsStore store(path);
+        EXPECT_TRUE(store.Keys().empty());
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+        const std::string line = log.Texts(LogLevel::Error).front();
+        EXPECT_NE(line.find("nesting deeper than 512"), std::string::npos) << line.substr(0, 400);
+        EXPECT_LT(line.size(), 1000u);
+
+        store.SetInt("fresh", 1);
+        EXPECT_TRUE(store.Save());
+        EXPECT_EQ(ReadFile(folder / "prefs.json.corrupt-1"), c.text);
+        EXPECT_EQ(FilePrefsStore(path).GetInt("fresh", 0), 1);
+    }
+}
+
+// 18 readable entries and one that is not, the way a store of real progress goes bad.
+std::string StoreWithOneBadEntry()
+{
+    std::string text = "{\"version\": 1, \"entries\": {\n";
+    for (int i = 0; i < 18; ++i)
+        text += fmt::format("  \"Level{}\": {{\"int\": {}}},\n", i, i + 100);
+    return text + "  \"Broken\": {\"int\": \"seven\"}\n}}\n";
+}
+
+TEST(FilePrefsStore, BadEntryAndAFullDiskLoseNoProgress)
+{
+    TempFolder folder;
+    const auto path = folder / "prefs.json";
+    const std::string original = StoreWithOneBadEntry();
+    WriteFile(path, original);
+
+    LogCapture log;
+    {
+        // The disk stays full until this run has ended, the last save on quit included.
+        std::optional<FileSizeLimit> full;
+        FilePrefsStore store(path);
+        EXPECT_EQ(store.Keys().size(), 18u);
+        EXPECT_EQ(store.GetInt("Level17", 0), 117);
+        EXPECT_TRUE(log.Contains("\"Broken\""));
+        EXPECT_EQ(ReadFile(path), original) << "the original stays until its replacement is written";
+
+        full.emplace(0);
+        EXPECT_FALSE(store.Save());
+        EXPECT_EQ(ReadFile(path), original);
+        EXPECT_EQ(folder.Names(), (std::set<std::string>{"prefs.json"}));
+    }
+    EXPECT_EQ(ReadFile(path), original);
+
+    // The next start reads the same 18 entries again.
+    FilePrefsStore store(path);
+    EXPECT_EQ(store.Keys().size(), 18u);
+    EXPECT_EQ(store.GetInt("Level0", 0), 100);
+    log.Clear();
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(log.Contains("prefs.json.corrupt-1"));
+    EXPECT_EQ(ReadFile(folder / "prefs.json.corrupt-1"), original);
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"prefs.json", "prefs.json.corrupt-1"}));
+    log.Clear();
+    const FilePrefsStore reread(path);
+    EXPECT_EQ(reread.Keys().size(), 18u);
+    EXPECT_EQ(reread.GetInt("Level17", 0), 117);
+    EXPECT_EQ(log.Lines().size(), 0u) << "the rewritten store reads cleanly";
+}
+
+TEST(FilePrefsStore, StartWithOnlyAKeptAsideCopySaysSo)
+{
+    TempFolder folder;
+    const auto path = folder / "prefs.json";
+    WriteFile(folder / "prefs.json.corrupt-1", "first");
+    WriteFile(folder / "prefs.json.corrupt-3", "third");
+    WriteFile(folder / "prefs.json.corrupt-x", "not one of ours");
+    WriteFile(folder / "other.json.corrupt-9", "another store's");
+
+    LogCapture log;
+    FilePrefsStore store(path);
+    EXPECT_TRUE(store.Keys().empty());
+    ASSERT_EQ(log.Count(LogLevel::Warning), 1u);
+    const std::string line = log.Texts(LogLevel::Warning).front();
+    EXPECT_NE(line.find(path.string()), std::string::npos) << line;
+    EXPECT_NE(line.find((folder / "prefs.json.corrupt-3").string()), std::string::npos) << line;
+    EXPECT_EQ(ReadFile(folder / "prefs.json.corrupt-3"), "third");
+}
+
+// Two stores on one file stand for two processes sharing a data folder: each write needs its own temporary file.
+TEST(FilePrefsStore, TwoWritersOfOneFileNeverMeetInATemporaryFile)
+{
+    TempFolder folder;
+    const auto path = folder / "prefs.json";
+    FilePrefsStore first(path), second(path);
+    LogCapture log;
+    std::atomic<int> failures{0};
+    auto writer = [&](FilePrefsStore& store, const std::string& key) {
+        for (int round = 0; round < 200; ++round) {
+            store.SetInt(key, round);
+            store.SetString("shared", std::string(static_cast<size_t>(round) * 10, 'x'));
+            if (!store.Save())
+                ++failures;
+        }
+    };
+    std::thread a(writer, std::ref(first), "a");
+    std::thread b(writer, std::ref(second), "b");
+    a.join();
+    b.join();
+
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"prefs.json"}));
+    const FilePrefsStore reread(path);
+    EXPECT_EQ(reread.GetString("shared", "").size(), 1990u) << "the file is one whole store";
+}
+
+TEST(FilePrefsStore, FailingSaveIsLoggedOnceUntilItWorksAgainOrTheReasonChanges)
+{
+    TempFolder folder;
+    const auto notAFolder = folder / "data";
+    const auto path = PathInsideAFile(folder);
+
+    LogCapture log;
+    FilePrefsStore store(path);
+    for (int frame = 0; frame < 100; ++frame) {
+        store.SetInt("frame", frame);
+        store.OnFrameEnd();
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "one line for 100 failed saves with the same reason";
+    EXPECT_TRUE(log.Contains("cannot create the folder"));
+
+    // Another reason is news.
+    std::filesystem::remove(notAFolder);
+    {
+        FileSizeLimit full(0);
+        for (int frame = 0; frame < 10; ++frame) {
+            store.SetInt("frame", frame);
+            store.OnFrameEnd();
+        }
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+
+    // Working again is news too, and after that a failure is logged again.
+    log.Clear();
+    store.SetInt("frame", 1000);
+    store.OnFrameEnd();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_TRUE(log.Contains("works again")) << (log.Lines().empty() ? "" : log.Lines().front().text);
+    EXPECT_EQ(FilePrefsStore(path).GetInt("frame", 0), 1000);
+    {
+        FileSizeLimit full(0);
+        store.SetInt("frame", 1001);
+        store.OnFrameEnd();
+        store.SetInt("frame", 1002);
+        store.OnFrameEnd();
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "sdk/core/AnalyticsManager.h"
 #include "sdk/core/FacebookPlatform.h"
 #include "sdk/core/FirebasePlatform.h"
+#include "sdk/core/StatusManager.h"
 #include "tests/sdk/support/AnalyticsProcess.h"
 
 #include <gmock/gmock.h>
@@ -28,9 +29,15 @@ class AnalyticsManagerTest : public AnalyticsProcess {};
 
 TEST_F(AnalyticsManagerTest, EventsAndPropertiesBeforeStartAreStoredThenSentInOrder)
 {
-    AnalyticsManager::SendEvent("first", ParamMap{{"level", int32_t{3}}});
-    AnalyticsManager::UserProperty("tier", "gold");
-    AnalyticsManager::SendEvent("second");
+    {
+        engine::LogCapture log;
+        AnalyticsManager::SendEvent("first", ParamMap{{"level", int32_t{3}}});
+        AnalyticsManager::UserProperty("tier", "gold");
+        AnalyticsManager::SendEvent("second");
+        EXPECT_THAT(log.Texts(engine::LogLevel::Info),
+                    ElementsAre("[LMLog] CacheEvent first ", "[LMLog] CacheUserProperty tier: gold ",
+                                "[LMLog] CacheEvent second "));
+    }
     EXPECT_EQ(PlayerPrefs::GetString(kEventKey),
               R"([{"eventName":"first","parameters":{"level":3}},{"eventName":"second","parameters":{}}])");
     EXPECT_EQ(PlayerPrefs::GetString(kPropertyKey), R"([{"propertyName":"tier","propertyValue":"gold"}])");
@@ -40,6 +47,8 @@ TEST_F(AnalyticsManagerTest, EventsAndPropertiesBeforeStartAreStoredThenSentInOr
         keysLeftAtCompletion = PlayerPrefs::HasKey(kEventKey) + PlayerPrefs::HasKey(kPropertyKey);
     });
     EXPECT_TRUE(analytics->Events().empty());
+    EXPECT_TRUE(Lumafen::StatusManager::IsFirstOpen()) << "the session start runs inside Initialize";
+    EXPECT_EQ(PlayerPrefs::GetInt("AppOpenCount"), 1);
     analytics->AnswerDependencyCheck(platform::DependencyStatus::Available);
     EXPECT_FALSE(AnalyticsManager::IsInitialized()) << "the vendor's answer is handled on the main thread";
     StepFrames(1);
@@ -149,6 +158,14 @@ TEST_F(AnalyticsManagerTest, ASecondStartDoesNothing)
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(second, 0);
     EXPECT_EQ(PlayerPrefs::GetInt("AppOpenCount"), 1);
+
+    AnalyticsManager::FB()->Init([&] { ++second; });
+    AnalyticsManager::GetAnalyticsPlatform<Lumafen::FirebasePlatform>()->Init([&] { ++second; });
+    EXPECT_EQ(social->InitCalls(), 1);
+    EXPECT_EQ(social->Activations(), 1);
+    EXPECT_EQ(analytics->DependencyChecks(), 1);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(AnalyticsManager::Platforms().size(), 2u);
 }
 
 TEST_F(AnalyticsManagerTest, BackEndsReceiveEventsInTheOrderTheyJoined)
@@ -185,6 +202,21 @@ TEST_F(AnalyticsManagerTest, AStoredCacheThatDoesNotParseIsDroppedAndTheStartGoe
     EXPECT_FALSE(PlayerPrefs::HasKey(kPropertyKey));
     EXPECT_TRUE(log.Contains("Analytics cache lumafen_event_cache_key is not a JSON list"));
     EXPECT_TRUE(log.Contains("Analytics cache lumafen_property_cache_key is not a JSON list"));
+}
+
+TEST_F(AnalyticsManagerTest, CachedItemsOfTheWrongShapeAreSkipped)
+{
+    PlayerPrefs::SetString(kEventKey, R"([{"eventName":"ok","parameters":{"a":1,"n":{"x":2}}},7,{"parameters":{}},)"
+                                      R"({"eventName":"no map","parameters":[1]}])");
+    PlayerPrefs::SetString(kPropertyKey, R"([1,{"propertyName":"p","propertyValue":"v"}])");
+    engine::LogCapture log;
+    StartAnalytics();
+    EXPECT_EQ(completions, 1);
+    EXPECT_THAT(analytics->EventNames(), ElementsAre("ok", "no map"));
+    EXPECT_THAT(OwnParameters("ok"), ElementsAre(IntParam("a", 1), TextParam("n", R"({"x":2})")));
+    EXPECT_TRUE(OwnParameters("no map").empty());
+    EXPECT_EQ(analytics->UserProperties().size(), 1u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2u);
 }
 
 TEST_F(AnalyticsManagerTest, CachingOverAStoredCacheThatDoesNotParseStartsAFreshOne)
@@ -224,12 +256,13 @@ TEST_F(AnalyticsManagerTest, ABackEndThatThrowsDuringTheReplayLosesOnlyThatEvent
 TEST_F(AnalyticsManagerTest, TheCacheKeepsOnlyTheNewestItems)
 {
     const size_t extra = 5;
+    engine::LogCapture log;
     for (size_t i = 0; i < AnalyticsManager::kMaxCachedItems + extra; ++i)
         AnalyticsManager::SendEvent("e" + std::to_string(i));
-    engine::LogCapture log;
     AnalyticsManager::SendEvent("last");
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
-    EXPECT_THAT(log.Texts(engine::LogLevel::Warning)[0], HasSubstr(R"({"eventName":"e5","parameters":{}})"));
+    AnalyticsManager::UserProperty("p", "v");
+    ASSERT_EQ(log.Count(engine::LogLevel::Warning), 1u) << "one line, when the cap is first reached";
+    EXPECT_THAT(log.Texts(engine::LogLevel::Warning)[0], HasSubstr(R"(first {"eventName":"e0","parameters":{}})"));
 
     RestartProcess();
     StartAnalytics();

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "platform/FakeRemoteConfigService.h"
 #include "sdk/core/AnalyticsManager.h"
 #include "sdk/core/FacebookPlatform.h"
 #include "sdk/core/LumaEventHandler.h"
@@ -205,6 +206,27 @@ TEST_F(FacebookPlatformTest, TheDeferredLinkIsAskedForOnceTheSdkIsUp)
     ASSERT_EQ(social->PendingAppLinkRequests(), 1);
     social->AnswerDeferredAppLink({"analysis://authority?campaign=c9", "u", ""});
     EXPECT_EQ(engine::PlayerPrefs::GetString(FacebookPlatform::kCampaignKey), "analysis://authority?campaign=c9");
+}
+
+TEST_F(FacebookPlatformTest, AdRevenueBecomesAPurchaseOnlyWhenRemotelyEnabled)
+{
+    auto remote = std::make_shared<platform::FakeRemoteConfigService>();
+    platform::RemoteConfigService::SetCurrent(remote);
+    auto fb = StartSocial();
+    engine::LogCapture log;
+    fb->SendIAAAdEvent(0.01f);
+    EXPECT_TRUE(social->Purchases().empty()) << "off by default";
+
+    remote->Store().SetDefaults({{"fb_ads_to_purchase", "true"}});
+    fb->SendIAAAdEvent(0.01f);
+    ASSERT_EQ(social->Purchases().size(), 1u);
+    EXPECT_FLOAT_EQ(static_cast<float>(social->Purchases()[0].amount), 0.01f);
+    EXPECT_EQ(social->Purchases()[0].currency, "USD");
+    EXPECT_THAT(log.Texts(engine::LogLevel::Info), ElementsAre("[LMLog] [FB] Purchase 0.01 "));
+
+    remote->Store().SetDefaults({{"fb_ads_to_purchase", "maybe"}});
+    fb->SendIAAAdEvent(0.02f);
+    EXPECT_EQ(social->Purchases().size(), 1u) << "a switch that does not read as a boolean is off";
 }
 
 TEST(FacebookQueryString, SplitsWithoutDecoding)

@@ -83,18 +83,20 @@ TEST_F(FirebasePlatformTest, LimitsAreReportedButEverythingIsSent)
                                     "[LMLog] [FirebasePlatform] Event params is 34, more than the limit 25 "));
 }
 
-TEST_F(FirebasePlatformTest, TheVerboseLineListsTheEventsParametersBeforeTheCommonOnes)
+TEST_F(FirebasePlatformTest, VerboseLinesListTheEventsParametersBeforeTheCommonOnes)
 {
     StartAnalytics();
     engine::LogCapture log;
     AnalyticsManager::SendEvent("lvl", ParamMap{{"level", int32_t{3}}, {"ok", true}});
     AnalyticsManager::SendEvent("attr", nullptr);
     AnalyticsManager::SendEvent("af_attribution", nullptr);
+    AnalyticsManager::UserProperty("tier", "gold");
     EXPECT_THAT(log.Texts(engine::LogLevel::Info),
                 ElementsAre("[LMLog] FirebasePlatform: lvl. params:  [level: 3], [ok: True], [network_state: 2], "
                             "[sdk_version: 2.1.8] ",
                             "[LMLog] FirebasePlatform: attr. params:  [network_state: 2], [sdk_version: 2.1.8] ",
-                            "[LMLog] FirebasePlatform: af_attribution "));
+                            "[LMLog] FirebasePlatform: af_attribution ",
+                            "[LMLog] FirebasePlatform UserProperty :  tier = gold "));
 }
 
 TEST_F(FirebasePlatformTest, EveryEventSentIsCounted)

@@ -1,6 +1,7 @@
 #include "tests/sdk/support/AnalyticsProcess.h"
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "platform/RemoteConfigService.h"
 #include "sdk/core/AnalyticsManager.h"
 #include "sdk/core/LumaLogger.h"
 
@@ -32,6 +33,7 @@ void AnalyticsProcess::TearDown()
     platform::CrashReports::SetCurrent(nullptr);
     platform::PushService::SetCurrent(nullptr);
     platform::SocialService::SetCurrent(nullptr);
+    platform::RemoteConfigService::SetCurrent(nullptr);
 }
 
 void AnalyticsProcess::RestartProcess()

@@ -5,9 +5,12 @@
 #include "engine/core/MainThread.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "platform/FakePermissionService.h"
+#include "platform/FakeRemoteConfigService.h"
 #include "sdk/core/AnalyticsHooks.h"
 #include "sdk/core/AnalyticsManager.h"
 #include "sdk/core/FirebaseMessage.h"
+#include "sdk/core/FirebaseRemoteConfig.h"
 #include "sdk/core/LumaEventHandler.h"
 #include "sdk/core/SdkHooks.h"
 #include "sdk/core/StatusManager.h"
@@ -26,6 +29,14 @@ void ResetSdkStatics()
     Lumafen::AnalyticsHooks::Reset();
     Lumafen::AnalyticsManager::ResetProcessState();
     Lumafen::FirebaseMessage::ResetProcessState();
+    Lumafen::FirebaseRemoteConfig::ResetProcessState();
+    // The installed fakes forget their callers' callbacks; their stores stay.
+    if (auto remote = std::dynamic_pointer_cast<platform::FakeRemoteConfigService>(
+            platform::RemoteConfigService::Current()))
+        remote->Restart();
+    if (auto permissions = std::dynamic_pointer_cast<platform::FakePermissionService>(
+            platform::PermissionService::Current()))
+        permissions->Restart();
 }
 
 void SetLocalNow(const engine::DateTime& local, int offsetHours)

@@ -1,0 +1,24 @@
+#include "platform/LocalServices.h"
+
+#include "platform/LocalAnalyticsService.h"
+#include "platform/LocalCrashReports.h"
+#include "platform/LocalPushService.h"
+#include "platform/LocalRemoteConfigService.h"
+#include "platform/LocalSocialService.h"
+#include "platform/PermissionService.h"
+
+#include <memory>
+
+namespace platform {
+
+void InstallLocalServices()
+{
+    RemoteConfigService::SetCurrent(std::make_shared<LocalRemoteConfigService>());
+    PermissionService::SetCurrent(std::make_shared<LocalPermissionService>());
+    AnalyticsService::SetCurrent(std::make_shared<LocalAnalyticsService>());
+    CrashReports::SetCurrent(std::make_shared<LocalCrashReports>());
+    PushService::SetCurrent(std::make_shared<LocalPushService>());
+    SocialService::SetCurrent(std::make_shared<LocalSocialService>());
+}
+
+} // namespace platform
