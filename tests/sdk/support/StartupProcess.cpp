@@ -1,5 +1,6 @@
 #include "tests/sdk/support/StartupProcess.h"
 
+#include "sdk/core/AttributionManager.h"
 #include "sdk/core/LumafenSettings.h"
 #include "sdk/core/PrivacyManager.h"
 
@@ -9,6 +10,7 @@ void ResetStartupStatics()
 {
     Lumafen::PrivacyManager::ResetProcessState();
     Lumafen::LumafenSettings::ResetProcessState();
+    Lumafen::AttributionManager::ResetProcessState();
 }
 
 void StartupProcess::SetUp()
@@ -17,6 +19,7 @@ void StartupProcess::SetUp()
     ResetStartupStatics();
     platform::ConsentService::SetCurrent(consent);
     platform::LumaUtils::SetCurrent(utils);
+    platform::AttributionService::SetCurrent(attribution);
 }
 
 void StartupProcess::TearDown()
@@ -25,6 +28,7 @@ void StartupProcess::TearDown()
     ResetStartupStatics();
     platform::ConsentService::SetCurrent(nullptr);
     platform::LumaUtils::SetCurrent(nullptr);
+    platform::AttributionService::SetCurrent(nullptr);
 }
 
 void StartupProcess::RestartApp()
@@ -34,6 +38,7 @@ void StartupProcess::RestartApp()
         push->Restart();
         social->Restart();
         consent->Restart();
+        attribution->Restart();
         ResetStartupStatics();
     });
 }

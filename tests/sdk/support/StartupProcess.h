@@ -3,6 +3,7 @@
 // A simulated process for the start-up pieces of the SDK: the analytics fakes, plus the consent SDK, the native
 // helper and the attribution SDK fakes. Like the vendors' own stores, the fakes live across restarts; each restart
 // drops what the old process left waiting in them.
+#include "platform/FakeAttributionService.h"
 #include "platform/FakeConsentService.h"
 #include "platform/FakeLumaUtils.h"
 #include "tests/sdk/support/AnalyticsProcess.h"
@@ -26,6 +27,8 @@ protected:
 
     std::shared_ptr<platform::FakeConsentService> consent = std::make_shared<platform::FakeConsentService>();
     std::shared_ptr<platform::FakeLumaUtils> utils = std::make_shared<platform::FakeLumaUtils>();
+    std::shared_ptr<platform::FakeAttributionService> attribution =
+        std::make_shared<platform::FakeAttributionService>();
 };
 
 } // namespace sdktest
