@@ -1,5 +1,6 @@
 #include "tests/sdk/support/StartupProcess.h"
 
+#include "sdk/ads/AdManager.h"
 #include "sdk/core/AttributionManager.h"
 #include "sdk/core/LumafenSettings.h"
 #include "sdk/core/PrivacyManager.h"
@@ -11,6 +12,8 @@ void ResetStartupStatics()
     Lumafen::PrivacyManager::ResetProcessState();
     Lumafen::LumafenSettings::ResetProcessState();
     Lumafen::AttributionManager::ResetProcessState();
+    Lumafen::AdManager::ResetProcessState();
+    Lumafen::AdManager::CreateBackend = nullptr;
 }
 
 void StartupProcess::SetUp()
