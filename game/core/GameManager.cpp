@@ -10,6 +10,8 @@
 #include "game/core/GameMode.h"
 #include "game/core/StoredPrefsUtil.h"
 #include "game/data/PlayerDataModule.h"
+#include "sdk/ads/AdManager.h"
+#include "sdk/ads/AdSdkConfig.h"
 #include "sdk/core/LumafenSdk.h"
 #include "sdk/core/LumafenSettings.h"
 #include "sdk/core/StatusManager.h"
@@ -79,7 +81,7 @@ void GameManager::InitSDK()
 {
     Lumafen::LumafenSdk::Initialize(IsTestMode, [] {
         engine::Log::Info("Load Ad");
-        // ads start
+        Lumafen::AdManager::Initialize(Lumafen::AdSdkConfig());
     });
 }
 

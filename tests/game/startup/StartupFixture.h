@@ -27,6 +27,7 @@
 #include "platform/FakePushService.h"
 #include "platform/FakeRemoteConfigService.h"
 #include "platform/FakeSocialService.h"
+#include "sdk/ads/AdManager.h"
 #include "sdk/core/LumafenSdk.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,7 @@ private:
     {
         engine::MainThread::Clear();
         Lumafen::LumafenSdk::ResetProcessState();
+        Lumafen::AdManager::ResetProcessState();
         game::DataHooks::Reset();
         game::EventManager::Instance().RemoveAllEvent();
         if (game::AudioModule::CheckInstance())

@@ -113,6 +113,8 @@ TEST_F(FirstLaunchTest, TheNoticeLeadsThroughTheSdkChainIntoTheGameSceneOnce)
 
     StepSeconds(2);
     EXPECT_EQ(gameSceneLoads, 1);
+    // The completion asked the ads facade to start (no back end is installed here).
+    EXPECT_TRUE(log.Contains("no ads back end is installed"));
 }
 
 TEST_F(FirstLaunchTest, ASecondLaunchSkipsTheNoticeAndSendsTheThemeEventsOnce)
@@ -158,6 +160,7 @@ TEST_F(FirstLaunchTest, WithoutTheMainAnalyticsBackEndTheGameGoesOnWithoutAds)
     AnswerAnalytics(false);
     ASSERT_GE(StepUntil(&InGame, 3), 0);
     EXPECT_FALSE(log.Contains("Load Ad"));
+    EXPECT_FALSE(log.Contains("no ads back end is installed"));
     EXPECT_EQ(consent->Updates(), 0);
     EXPECT_TRUE(attribution->Inits().empty());
 }
