@@ -4,45 +4,33 @@ namespace platform {
 
 void FakeConsentService::RequestConsentInfoUpdate(ConsentDone done)
 {
-    std::lock_guard lock(m_Mutex);
     ++m_UpdateCount;
-    m_Updates.push_back(std::move(done));
+    m_Updates.Push(std::move(done));
 }
 
 void FakeConsentService::LoadAndShowConsentFormIfRequired(ConsentDone dismissed)
 {
-    std::lock_guard lock(m_Mutex);
     ++m_FormCount;
-    m_Forms.push_back(std::move(dismissed));
+    m_Forms.Push(std::move(dismissed));
 }
 
 void FakeConsentService::ShowPrivacyOptionsForm(ConsentDone dismissed)
 {
-    std::lock_guard lock(m_Mutex);
     ++m_OptionsCount;
-    m_OptionsForms.push_back(std::move(dismissed));
+    m_OptionsForms.Push(std::move(dismissed));
 }
 
-void FakeConsentService::Reset()
-{
-    std::lock_guard lock(m_Mutex);
-    ++m_ResetCount;
-}
+void FakeConsentService::Reset() { ++m_ResetCount; }
 
-bool FakeConsentService::AnswerOldest(std::deque<ConsentDone>& queue, std::optional<ConsentError> error,
+bool FakeConsentService::AnswerOldest(PendingAnswers<ConsentDone>& pending, std::optional<ConsentError> error,
                                       AnswerThread thread)
 {
-    ConsentDone done;
-    {
-        std::lock_guard lock(m_Mutex);
-        if (queue.empty())
-            return false;
-        done = std::move(queue.front());
-        queue.pop_front();
-    }
+    std::optional<ConsentDone> done = pending.TakeOldest();
+    if (!done)
+        return false;
     RunOn(thread, [&] {
-        if (done)
-            done(error);
+        if (*done)
+            (*done)(error);
     });
     return true;
 }
@@ -62,48 +50,18 @@ bool FakeConsentService::AnswerPrivacyOptionsForm(std::optional<ConsentError> er
     return AnswerOldest(m_OptionsForms, std::move(error), thread);
 }
 
-int FakeConsentService::PendingUpdates() const
-{
-    std::lock_guard lock(m_Mutex);
-    return static_cast<int>(m_Updates.size());
-}
-
-int FakeConsentService::PendingForms() const
-{
-    std::lock_guard lock(m_Mutex);
-    return static_cast<int>(m_Forms.size());
-}
-
-int FakeConsentService::Updates() const
-{
-    std::lock_guard lock(m_Mutex);
-    return m_UpdateCount;
-}
-
-int FakeConsentService::FormRequests() const
-{
-    std::lock_guard lock(m_Mutex);
-    return m_FormCount;
-}
-
-int FakeConsentService::PrivacyOptionsRequests() const
-{
-    std::lock_guard lock(m_Mutex);
-    return m_OptionsCount;
-}
-
-int FakeConsentService::Resets() const
-{
-    std::lock_guard lock(m_Mutex);
-    return m_ResetCount;
-}
+int FakeConsentService::PendingUpdates() const { return m_Updates.Count(); }
+int FakeConsentService::PendingForms() const { return m_Forms.Count(); }
+int FakeConsentService::Updates() const { return m_UpdateCount.load(); }
+int FakeConsentService::FormRequests() const { return m_FormCount.load(); }
+int FakeConsentService::PrivacyOptionsRequests() const { return m_OptionsCount.load(); }
+int FakeConsentService::Resets() const { return m_ResetCount.load(); }
 
 void FakeConsentService::Restart()
 {
-    std::lock_guard lock(m_Mutex);
-    m_Updates.clear();
-    m_Forms.clear();
-    m_OptionsForms.clear();
+    m_Updates.Clear();
+    m_Forms.Clear();
+    m_OptionsForms.Clear();
 }
 
 } // namespace platform

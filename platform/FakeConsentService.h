@@ -2,10 +2,9 @@
 
 #include "platform/AnswerThread.h"
 #include "platform/ConsentService.h"
+#include "platform/PendingAnswers.h"
 
 #include <atomic>
-#include <deque>
-#include <mutex>
 
 namespace platform {
 
@@ -38,18 +37,18 @@ public:
     void Restart();
 
 private:
-    bool AnswerOldest(std::deque<ConsentDone>& queue, std::optional<ConsentError> error, AnswerThread thread);
+    static bool AnswerOldest(PendingAnswers<ConsentDone>& pending, std::optional<ConsentError> error,
+                             AnswerThread thread);
 
-    mutable std::mutex m_Mutex;
     std::atomic<bool> m_CanRequestAds = false;
     std::atomic<bool> m_OptionsRequired = false;
-    std::deque<ConsentDone> m_Updates;
-    std::deque<ConsentDone> m_Forms;
-    std::deque<ConsentDone> m_OptionsForms;
-    int m_UpdateCount = 0;
-    int m_FormCount = 0;
-    int m_OptionsCount = 0;
-    int m_ResetCount = 0;
+    PendingAnswers<ConsentDone> m_Updates;
+    PendingAnswers<ConsentDone> m_Forms;
+    PendingAnswers<ConsentDone> m_OptionsForms;
+    std::atomic<int> m_UpdateCount = 0;
+    std::atomic<int> m_FormCount = 0;
+    std::atomic<int> m_OptionsCount = 0;
+    std::atomic<int> m_ResetCount = 0;
 };
 
 } // namespace platform

@@ -29,7 +29,7 @@ bool FakeLumaUtils::PressButton(const std::string& function, AnswerThread thread
     return true;
 }
 
-std::vector<FakeLumaUtils::DialogRequest> FakeLumaUtils::Dialogs() const
+std::vector<LumaUtils::DialogRequest> FakeLumaUtils::Dialogs() const
 {
     std::lock_guard lock(m_Mutex);
     return m_Dialogs;

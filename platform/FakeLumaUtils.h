@@ -13,11 +13,6 @@ namespace platform {
 // so (on the thread it picks, as often as it likes), and answers the TCF getters from values the test stores.
 class FakeLumaUtils : public TcfStoreUtils {
 public:
-    struct DialogRequest {
-        std::string appName;
-        std::string termsUrl;
-        std::string privacyUrl;
-    };
     struct WebView {
         std::string url;
         bool isPrivacy = false;

@@ -25,7 +25,7 @@ std::string LocalLumaUtils::getCountry() const { return engine::Application::Cou
 
 int LocalLumaUtils::getVersionCode() const { return VersionCodeOf(engine::Application::Version()); }
 
-std::optional<LocalLumaUtils::DialogRequest> LocalLumaUtils::PendingDialog() const
+std::optional<LumaUtils::DialogRequest> LocalLumaUtils::PendingDialog() const
 {
     std::lock_guard lock(m_Mutex);
     return m_Pending;

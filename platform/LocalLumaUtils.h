@@ -13,11 +13,6 @@ namespace platform {
 // browser. The version code is taken from the app's version text ("1.2.3" is 10203).
 class LocalLumaUtils : public TcfStoreUtils {
 public:
-    struct DialogRequest {
-        std::string appName;
-        std::string termsUrl;
-        std::string privacyUrl;
-    };
 
     void showPrivacyDialog(const std::string& appName, const std::string& termsUrl, const std::string& privacyUrl,
                            std::shared_ptr<DialogCallback> callback) override;

@@ -20,6 +20,13 @@ public:
         virtual void onEvent(const std::string& function, const std::string& args) = 0;
     };
 
+    // What a privacy dialog was asked to show.
+    struct DialogRequest {
+        std::string appName;
+        std::string termsUrl;
+        std::string privacyUrl;
+    };
+
     static constexpr const char* kPositiveButton = "OnPositiveButtonClicked";
     static constexpr const char* kNegativeButton = "OnNegativeButtonClicked";
 

@@ -58,26 +58,28 @@ void AdManager::SendNotInitialized(const char* triggerEvent, AdFormat format, co
                                                       {"ad_placement", placement}});
 }
 
-bool AdManager::ShowInterstitial(const std::string& placement, const ParamMap* customData,
-                                 std::function<void()> onDismissHandler, float delay)
+bool AdManager::ShowFullScreen(FullScreenShow show, const std::string& placement, const ParamMap* customData,
+                               std::function<void()> onDismissHandler, float delay)
 {
     if (ShouldBlockAd())
         return false;
     if (IsInitialized())
-        return g_AdsImpl->ShowInterstitial(placement, customData, std::move(onDismissHandler), delay);
+        return (g_AdsImpl.get()->*show)(placement, customData, std::move(onDismissHandler), delay);
     SendNotInitialized("interstitial_ad_trigger", AdFormat::INTER, placement);
     return false;
+}
+
+bool AdManager::ShowInterstitial(const std::string& placement, const ParamMap* customData,
+                                 std::function<void()> onDismissHandler, float delay)
+{
+    return ShowFullScreen(&AdsImpl::ShowInterstitial, placement, customData, std::move(onDismissHandler), delay);
 }
 
 bool AdManager::ShowAppOpenInterstitial(const std::string& placement, const ParamMap* customData,
                                         std::function<void()> onDismissHandler, float delay)
 {
-    if (ShouldBlockAd())
-        return false;
-    if (IsInitialized())
-        return g_AdsImpl->ShowAppOpenInterstitial(placement, customData, std::move(onDismissHandler), delay);
-    SendNotInitialized("interstitial_ad_trigger", AdFormat::INTER, placement);
-    return false;
+    return ShowFullScreen(&AdsImpl::ShowAppOpenInterstitial, placement, customData, std::move(onDismissHandler),
+                          delay);
 }
 
 bool AdManager::ShouldBlockAd()

@@ -64,6 +64,10 @@ public:
     static void ResetProcessState();
 
 private:
+    using FullScreenShow = bool (AdsImpl::*)(const std::string&, const ParamMap*, std::function<void()>, float);
+    // The campaign block, then the back end's show, else the not-initialised report.
+    static bool ShowFullScreen(FullScreenShow show, const std::string& placement, const ParamMap* customData,
+                               std::function<void()> onDismissHandler, float delay);
     static void SendNotInitialized(const char* triggerEvent, AdFormat format, const std::string& placement);
 };
 
