@@ -70,6 +70,17 @@ TEST_F(PrivacyNoticeTest, ADoubleTapOnTheDialogContinuesOnce)
     EXPECT_EQ(flowEnds, 1);
 }
 
+TEST_F(PrivacyNoticeTest, ADoubleTapRunsTheDialogsOwnContinuationOnce)
+{
+    int continued = 0;
+    PrivacyManager::InitializePrivacyFlow(nullptr);
+    PrivacyManager::ShowPrivacyDialog("Mahjong", "https://terms", "https://privacy", [&] { ++continued; });
+    utils->PressButton(LumaUtils::kNegativeButton, AnswerThread::Other);
+    utils->PressButton(LumaUtils::kPositiveButton, AnswerThread::Other);
+    StepFrames(1);
+    EXPECT_EQ(continued, 1);
+}
+
 TEST_F(PrivacyNoticeTest, AGameHandlerThatCallsTheContinuationTwiceContinuesOnce)
 {
     LumaEventHandler::OnShowPrivacyPolicyFlowEvent.Subscribe([](const std::function<void()>& next) {
