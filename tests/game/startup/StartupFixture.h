@@ -47,15 +47,7 @@ protected:
         engine::PlayerPrefs::SetStore(std::make_shared<engine::MemoryPrefsStore>());
         SetLocalNow(engine::DateTime(2026, 3, 10, 12, 0, 0));
         engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        platform::AnalyticsService::SetCurrent(analytics);
-        platform::CrashReports::SetCurrent(crash);
-        platform::PushService::SetCurrent(push);
-        platform::SocialService::SetCurrent(social);
-        platform::ConsentService::SetCurrent(consent);
-        platform::LumaUtils::SetCurrent(utils);
-        platform::AttributionService::SetCurrent(attribution);
-        platform::RemoteConfigService::SetCurrent(remote);
-        platform::PermissionService::SetCurrent(permissions);
+        InstallFakes(true);
         consent->SetCanRequestAds(true);
         ResetStatics();
         StartProcess();
@@ -64,15 +56,7 @@ protected:
     void TearDown() override
     {
         EndProcess();
-        platform::AnalyticsService::SetCurrent(nullptr);
-        platform::CrashReports::SetCurrent(nullptr);
-        platform::PushService::SetCurrent(nullptr);
-        platform::SocialService::SetCurrent(nullptr);
-        platform::ConsentService::SetCurrent(nullptr);
-        platform::LumaUtils::SetCurrent(nullptr);
-        platform::AttributionService::SetCurrent(nullptr);
-        platform::RemoteConfigService::SetCurrent(nullptr);
-        platform::PermissionService::SetCurrent(nullptr);
+        InstallFakes(false);
         engine::Clock::UseSystem();
         engine::PlayerPrefs::SetStore(nullptr);
     }
@@ -137,6 +121,21 @@ protected:
     engine::LogCapture log;
 
 private:
+    // Installs the fakes, or puts the stand-ins' defaults back.
+    void InstallFakes(bool on)
+    {
+        auto pick = [on](const auto& fake) { return on ? fake : nullptr; };
+        platform::AnalyticsService::SetCurrent(pick(analytics));
+        platform::CrashReports::SetCurrent(pick(crash));
+        platform::PushService::SetCurrent(pick(push));
+        platform::SocialService::SetCurrent(pick(social));
+        platform::ConsentService::SetCurrent(pick(consent));
+        platform::LumaUtils::SetCurrent(pick(utils));
+        platform::AttributionService::SetCurrent(pick(attribution));
+        platform::RemoteConfigService::SetCurrent(pick(remote));
+        platform::PermissionService::SetCurrent(pick(permissions));
+    }
+
     void StartProcess()
     {
         m_Engine = std::make_unique<engine::Engine>();

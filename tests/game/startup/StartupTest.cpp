@@ -82,6 +82,11 @@ TEST_F(FirstLaunchTest, TheNoticeLeadsThroughTheSdkChainIntoTheGameSceneOnce)
     EXPECT_EQ(dialog.termsUrl, settings.TermsOfServiceUrl);
     EXPECT_EQ(dialog.privacyUrl, settings.PrivacyPolicyUrl);
 
+    // The notification permission was asked for; its answer is logged.
+    ASSERT_TRUE(permissions->Answer(platform::PermissionAnswer::Denied));
+    StepFrames(1);
+    EXPECT_TRUE(log.Contains("[LMLog] Message, RequestPermission DENIED "));
+
     // Nothing goes on until the player answers, whatever the loading bar does.
     StepSeconds(3);
     EXPECT_FALSE(InGame());
