@@ -156,7 +156,9 @@ void LoadPanel::SetUpFirstOpenOrRepair()
 engine::Routine LoadPanel::LoadTitle()
 {
     std::shared_ptr<engine::TextRequest> request = engine::Resources::LoadTextAsync("Levels/title");
-    co_await std::static_pointer_cast<engine::AsyncOperation>(request);
+    // A named operand: g++ 12 destroys temporaries of a co_await operand twice.
+    std::shared_ptr<engine::AsyncOperation> wait = request;
+    co_await std::move(wait);
     if (!request->Text())
         engine::Log::Warning("LoadPanel: the title list \"Levels/title\" is missing; no titles this run");
     else if (DataManager::Instance)

@@ -82,11 +82,11 @@ void NativeDialogHost::ShowPrivacyDialog()
         return;
     }
     Open({request->appName,
-          "Welcome! Before you play, please read how we look after your data. Either button takes you on; you can "
-          "read both pages again from the settings.",
+          "Welcome! Before you play, please take a moment to read how we handle your data in our Terms of Service "
+          "and Privacy Policy. You can open both again from the settings.",
           {{"Terms of Service", request->termsUrl}, {"Privacy Policy", request->privacyUrl}},
           "Accept",
-          "Not now"},
+          "Decline"},
          press);
 }
 
