@@ -7,6 +7,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/PlayerDataModule.h"
 #include "platform/LumaUtils.h"
+#include "sdk/core/LumaLogger.h"
 #include "sdk/core/LumafenSettings.h"
 #include "sdk/core/PrivacyManager.h"
 #include "sdk/core/StatusConst.h"
@@ -182,6 +183,22 @@ TEST_F(FirstLaunchTest, TheDataStoresEventsReachAnalytics)
     const auto param = std::find_if(params.begin(), params.end(), [](const auto& p) { return p.name == "param"; });
     ASSERT_NE(param, params.end());
     EXPECT_EQ(*param, (platform::AnalyticsParameter{"param", std::string("Combo")}));
+}
+
+TEST_F(FirstLaunchTest, OnlyATestBuildTurnsTheSdkLoggingOn)
+{
+    const std::string version = engine::Application::Version();
+    for (const char* build : {"1.0.4", "1.0.3"}) {
+        SCOPED_TRACE(build);
+        Restart([&] { engine::Application::SetVersion(build); });
+        Launch();
+        StepFrames(1);
+        ASSERT_TRUE(game::GameManager::Instance);
+        const bool test = std::string(build) == "1.0.3";
+        EXPECT_EQ(game::GameManager::Instance->IsTestMode, test);
+        EXPECT_EQ(LumaLogger::IsVerboseLoggingEnabled(), test);
+    }
+    engine::Application::SetVersion(version);
 }
 
 // A later launch with the stored highest levels of some modes lost.
