@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Start-up under a virtual X display: the time from the game's start to the first frame of its loading screen,
-# and its resident memory 3 s after start. Each run starts on a fresh data folder (a first launch).
+# and its resident memory 3 s after start.
 #
-#   bench/startup.sh [path/to/mahjong] [runs]       (default: build/release/app/mahjong, 5 runs)
+#   bench/startup.sh [path/to/mahjong] [runs] [first|later]     (default: build/release/app/mahjong, 5, first)
 #
+# "first": each run is a first launch on a fresh data folder (the privacy notice waits on screen). "later": each
+# run follows a launch that passed the notice, so it goes through the SDK's start into the game scene.
 # SDL_RENDER_DRIVER=opengl bench/startup.sh ... measures the accelerated renderer for comparison.
 # Installs Xvfb (Debian package xvfb) when it is missing.
 set -euo pipefail
 
 game=${1:-build/release/app/mahjong}
 runs=${2:-5}
+mode=${3:-first}
+[[ "$mode" == first || "$mode" == later ]] || { echo "startup: the mode is first or later, not $mode" >&2; exit 2; }
 [[ -x "$game" ]] || { echo "startup: no game executable at $game (build the release configuration first)" >&2; exit 1; }
 
 if ! command -v Xvfb >/dev/null 2>&1; then
@@ -43,6 +47,9 @@ resident=()
 for run in $(seq "$runs"); do
   data="$work/data-$run"
   out="$work/run-$run.log"
+  if [[ "$mode" == later ]]; then
+    DISPLAY=":$display" SDL_AUDIODRIVER=dummy "$game" --data-dir "$data" --accept-privacy --frames 200 >/dev/null 2>&1
+  fi
   start=$(now_ns)
   DISPLAY=":$display" SDL_AUDIODRIVER=dummy "$game" --data-dir "$data" --frames 300 >"$out" 2>&1 &
   game_pid=$!
@@ -72,5 +79,5 @@ for run in $(seq "$runs"); do
 done
 
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-printf 'median: first frame %d ms (target 300), resident %.1f MB (target under 64)\n' \
-  "$(median "${first_frames[@]}")" "$(awk -v kb="$(median "${resident[@]}")" 'BEGIN { print kb / 1024 }')"
+printf '%s launch, median: first frame %d ms (target 300), resident %.1f MB (target under 64)\n' \
+  "$mode" "$(median "${first_frames[@]}")" "$(awk -v kb="$(median "${resident[@]}")" 'BEGIN { print kb / 1024 }')"
