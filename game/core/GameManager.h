@@ -9,6 +9,14 @@
 
 namespace game {
 
+// An install-attribution record; nothing in the game makes or reads one yet.
+struct Attribution {
+    std::string install_network;
+    std::string install_site;
+    std::string timestamp;
+    std::string country;
+};
+
 // The app shell: a component of the first scene that persists across the scene change and keeps itself in
 // `Instance`. It decides test mode from the version text, sets the frame rate, counts the player's active days,
 // answers the SDK's two requests for game data (the game's remote-configuration defaults and the common analytics
