@@ -9,6 +9,10 @@
 #include "engine/prefs/PrefsService.h"
 #include "engine/render/Presenter.h"
 #include "game/core/GameSetup.h"
+#include "game/core/NativeDialogHost.h"
+#include "platform/LocalAttributionService.h"
+#include "platform/LocalConsentService.h"
+#include "platform/LocalLumaUtils.h"
 #include "platform/LocalServices.h"
 
 #include <charconv>
@@ -27,16 +31,19 @@ struct Options {
     std::string dataDir;
     std::optional<uint64_t> seed;
     std::string screenshot;
+    bool acceptPrivacy = false;
 };
 
 void PrintUsage()
 {
-    std::puts("usage: mahjong [--headless] [--frames N] [--data-dir DIR] [--seed N] [--screenshot FILE] [--help]\n"
+    std::puts("usage: mahjong [--headless] [--frames N] [--data-dir DIR] [--seed N] [--screenshot FILE]\n"
+              "               [--accept-privacy] [--help]\n"
               "  --headless         run without a window\n"
               "  --frames N         stop after N frames\n"
               "  --data-dir DIR     keep the player's data in DIR instead of the user's data folder\n"
               "  --seed N           seed the random generator (deals, rewards) for a repeatable run\n"
-              "  --screenshot FILE  after the last frame, save a picture of the screen as PNG");
+              "  --screenshot FILE  after the last frame, save a picture of the screen as PNG\n"
+              "  --accept-privacy   answer the privacy notice and the consent form with yes at once (scripted runs)");
 }
 
 std::optional<uint64_t> ParseNumber(std::string_view text)
@@ -65,6 +72,8 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options)
             return 0;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--accept-privacy") {
+            options.acceptPrivacy = true;
         } else if (arg == "--frames" || arg == "--seed") {
             auto text = value();
             if (!text)
@@ -114,7 +123,13 @@ int main(int argc, char** argv)
     engine::Engine engine;
     engine::PrefsService::Install(engine);
     platform::InstallLocalServices();
+    platform::LumaUtils::SetCurrent(std::make_shared<platform::LocalLumaUtils>());
+    platform::ConsentService::SetCurrent(std::make_shared<platform::LocalConsentService>());
+    platform::AttributionService::SetCurrent(std::make_shared<platform::LocalAttributionService>());
     game::RegisterGame();
+    // Without a window nobody could press the dialogs' buttons; the consent form is then answered by the stand-in.
+    if (!options.headless || options.acceptPrivacy)
+        game::NativeDialogHost::Install(options.acceptPrivacy);
     engine::SceneManager::LoadScene("Load");
 
     int exitCode = 0;

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -110,6 +112,33 @@ void DrawBatches(SDL_Renderer* renderer, TextureCache& textures, const DrawList&
     SDL_RenderSetClipRect(renderer, nullptr);
 }
 
+// Whether the machine has a GPU the accelerated renderer can use: a render node or card of the kernel's DRM.
+bool HasGpu()
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window)
+{
+    // A renderer asked for by name (SDL_RENDER_DRIVER) is SDL's to pick.
+    if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !HasGpu()) {
+        // Without a GPU the accelerated renderer would draw through a software GL stack, which costs tens of
+        // megabytes and time at start; SDL's own software renderer draws the same lists without loading one.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE))
+            return renderer;
+    }
+    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC))
+        return renderer;
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 } // namespace
 
 Presenter::Presenter() = default;
@@ -140,9 +169,7 @@ bool Presenter::OpenWindow(int width, int height, const std::string& title)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!m_Renderer)
-        m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
+    m_Renderer = CreateRenderer(m_Window);
     if (!m_Renderer) {
         Log::Error("No renderer for the game window: {}", SDL_GetError());
         SDL_DestroyWindow(m_Window);
@@ -247,6 +274,13 @@ void Presenter::Draw()
     DrawBatches(m_Renderer, *m_Textures, m_DrawList);
     SDL_RenderPresent(m_Renderer);
     m_Textures->DropUnused();
+    if (!m_FirstFrameShown) {
+        m_FirstFrameShown = true;
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(m_Renderer, &info);
+        // The start-up benchmark waits for this line.
+        Log::Info("First frame shown ({} renderer)", info.name ? info.name : "unknown");
+    }
 }
 
 std::shared_ptr<Texture> Presenter::RenderOffscreen()

@@ -45,6 +45,7 @@ private:
     bool m_TextInputOn = false;
     bool m_PausedByWindow = false;
     bool m_PointerDown = false;
+    bool m_FirstFrameShown = false;
 };
 
 } // namespace engine

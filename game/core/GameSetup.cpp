@@ -1,19 +1,38 @@
 #include "game/core/GameSetup.h"
 
+#include "engine/assets/Resources.h"
+#include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/AudioManager.h"
 #include "game/core/AudioModule.h"
+#include "game/core/GameManager.h"
+#include "game/data/DataHooks.h"
+#include "game/data/DataManager.h"
 #include "game/templates/BoardTemplates.h"
+#include "game/templates/StartupTemplates.h"
+#include "sdk/core/AnalyticsManager.h"
 
 namespace game {
 
 void RegisterGame()
 {
     AudioModule::ConnectDataHooks();
-    // The start-up scene; its loading screen arrives with the start-up screen. The audio manager is made here and
-    // outlives the scene.
-    engine::SceneManager::Register("Load", [] { AudioManager::Create(); });
+    DataHooks::SendEvent = [](const std::string& eventName, const std::string& param) {
+        Lumafen::AnalyticsManager::SendEvent(eventName, Lumafen::ParamValue(param));
+    };
+    RegisterStartupTemplates();
     BoardTemplates::Register();
+
+    // The start-up scene: the app shell and the data store, which outlive it, and the loading screen. The audio
+    // manager is made here and outlives the scene too.
+    engine::SceneManager::Register("Load", [] {
+        AudioManager::Create();
+        engine::Object::Create("GameManager")->AddComponent<GameManager>();
+        engine::Object::Create("DataManager")->AddComponent<DataManager>();
+        engine::Resources::Instantiate("Prefabs/LoadPanel");
+    });
+    // The game scene; the board and the level controller join it later.
+    engine::SceneManager::Register("Game", [] { engine::Resources::Instantiate("Prefabs/GameHeader"); });
 }
 
 } // namespace game
