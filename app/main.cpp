@@ -10,9 +10,6 @@
 #include "engine/render/Presenter.h"
 #include "game/core/GameSetup.h"
 #include "game/core/NativeDialogHost.h"
-#include "platform/LocalAttributionService.h"
-#include "platform/LocalConsentService.h"
-#include "platform/LocalLumaUtils.h"
 #include "platform/LocalServices.h"
 
 #include <charconv>
@@ -123,9 +120,6 @@ int main(int argc, char** argv)
     engine::Engine engine;
     engine::PrefsService::Install(engine);
     platform::InstallLocalServices();
-    platform::LumaUtils::SetCurrent(std::make_shared<platform::LocalLumaUtils>());
-    platform::ConsentService::SetCurrent(std::make_shared<platform::LocalConsentService>());
-    platform::AttributionService::SetCurrent(std::make_shared<platform::LocalAttributionService>());
     game::RegisterGame();
     // Without a window nobody could press the dialogs' buttons; the consent form is then answered by the stand-in.
     if (!options.headless || options.acceptPrivacy)

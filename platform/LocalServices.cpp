@@ -1,7 +1,10 @@
 #include "platform/LocalServices.h"
 
 #include "platform/LocalAnalyticsService.h"
+#include "platform/LocalAttributionService.h"
+#include "platform/LocalConsentService.h"
 #include "platform/LocalCrashReports.h"
+#include "platform/LocalLumaUtils.h"
 #include "platform/LocalPushService.h"
 #include "platform/LocalRemoteConfigService.h"
 #include "platform/LocalSocialService.h"
@@ -19,6 +22,9 @@ void InstallLocalServices()
     CrashReports::SetCurrent(std::make_shared<LocalCrashReports>());
     PushService::SetCurrent(std::make_shared<LocalPushService>());
     SocialService::SetCurrent(std::make_shared<LocalSocialService>());
+    LumaUtils::SetCurrent(std::make_shared<LocalLumaUtils>());
+    ConsentService::SetCurrent(std::make_shared<LocalConsentService>());
+    AttributionService::SetCurrent(std::make_shared<LocalAttributionService>());
 }
 
 } // namespace platform
