@@ -247,6 +247,15 @@ TEST_F(EventRulesTest, AMalformedListIsLoggedAndTheOthersStillWork)
     EXPECT_TRUE(log.Contains("Parse event remote config failed. ads_tcpa_config"));
 }
 
+TEST_F(EventRulesTest, AMalformedDayConfigIsLoggedAndSendsNoDayEvent)
+{
+    ActivateRemote({{"active_event_config", R"({"accrue_days_threshold":"seven"})"}});
+    engine::LogCapture log;
+    Relaunch(24);
+    EXPECT_THAT(Only(TakeEvents(), {"gg_", "day1_", "lumafen_app_open"}), ElementsAre("day1_rentention", "lumafen_app_open"));
+    EXPECT_TRUE(log.Contains("accrue_days_threshold"));
+}
+
 TEST_F(EventRulesTest, AnActivatedFetchReplacesTheParsedLists)
 {
     Revenue("INTER", 0.001);
