@@ -130,10 +130,16 @@ private:
     static void OnDismiss(const std::string& unitId, const std::string& source, const std::string& format,
                           const std::string& placement, const std::string& waterfall, const std::string& requestKey,
                           const std::string& rewardData, bool isRewardReceived, int impressionTime);
+    // Adds the revenue to the stored sum of every passing rule of `type` (single precision); a sum that reached its
+    // threshold counts a firing and goes to `fire` with the rule and the sum.
+    template <class Fire> static void AddToRevenueSums(EventType type, double revenue, Fire&& fire);
     // The output of a firing rule that sends the plain event unless it is hidden.
     static void FireHiddenOrPlain(const EventConfig& rule);
     // The output of a firing rule that sends a revenue event (with `event_value` when set) unless it is hidden.
     static void FireHiddenOrRevenue(const EventConfig& rule, float amount);
+    // The output of a firing rule that sends a revenue event of `event_value` when set, else the plain event,
+    // unless it is hidden; false when it was hidden.
+    static bool FireHiddenOrFixed(const EventConfig& rule);
 };
 
 } // namespace Lumafen

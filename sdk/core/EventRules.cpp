@@ -82,6 +82,22 @@ double FloatAsDouble(float value)
 
 } // namespace
 
+template <class Fire> void EventManager::AddToRevenueSums(EventType type, double revenue, Fire&& fire)
+{
+    InitializeEventConfig();
+    for (const auto& rule : Snapshot(Held(type))) {
+        if (!CheckEventConfig(rule))
+            continue;
+        const std::string valueKey = ValueKey(rule.event_name);
+        const float sum = PlayerPrefs::GetFloat(valueKey, 0.0f) + static_cast<float>(revenue);
+        PlayerPrefs::SetFloat(valueKey, sum);
+        if (sum < rule.thresold_float)
+            continue;
+        AddOne(FrequencyKey(rule));
+        fire(rule, sum);
+    }
+}
+
 void EventManager::ConnectHooks()
 {
     SdkHooks::SetActiveEventStatus = [](bool value) { activeEventStatus = value; };
@@ -191,6 +207,19 @@ void EventManager::FireHiddenOrRevenue(const EventConfig& rule, float amount)
         SendRevenueEvent(rule, rule.event_value > 0 ? rule.event_value : amount);
 }
 
+bool EventManager::FireHiddenOrFixed(const EventConfig& rule)
+{
+    if (rule.is_hide) {
+        AnalyticsPreference::SetEventCount(rule.event_name);
+        return false;
+    }
+    if (rule.event_value > 0)
+        SendRevenueEvent(rule, rule.event_value);
+    else
+        SendEvent(rule);
+    return true;
+}
+
 void EventManager::TriggerSessionEvent()
 {
     InitializeEventConfig();
@@ -226,14 +255,8 @@ void EventManager::TriggerAccrueEvent(AccrueEventId accrueEventId)
         if (count < rule.thresold_int)
             continue;
         AddOne(FrequencyKey(rule));
-        if (rule.is_hide) {
-            AnalyticsPreference::SetEventCount(rule.event_name);
+        if (!FireHiddenOrFixed(rule))
             continue;
-        }
-        if (rule.event_value > 0)
-            SendRevenueEvent(rule, rule.event_value);
-        else
-            SendEvent(rule);
         if (auto social = AnalyticsManager::GetAnalyticsPlatform<FacebookPlatform>()) {
             if (rule.fb_map_event == "AddedToWishlist")
                 social->SendDailyInterstitialEvent();
@@ -251,51 +274,23 @@ void EventManager::TriggerLevelEvent(AccrueEventId accrueEventId, int levelId)
         if (rule.id != activity || !CheckEventConfig(rule) || !rule.is_id || rule.thresold_int != levelId)
             continue;
         AddOne(FrequencyKey(rule));
-        if (rule.is_hide)
-            AnalyticsPreference::SetEventCount(rule.event_name);
-        else if (rule.event_value > 0)
-            SendRevenueEvent(rule, rule.event_value);
-        else
-            SendEvent(rule);
+        FireHiddenOrFixed(rule);
     }
 }
 
 void EventManager::TriggerTcpaEvent(double revenue)
 {
-    InitializeEventConfig();
-    for (const auto& rule : Snapshot(Held(EventType::tCPA))) {
-        if (!CheckEventConfig(rule))
-            continue;
-        const std::string valueKey = ValueKey(rule.event_name);
-        const float sum = PlayerPrefs::GetFloat(valueKey, 0.0f) + static_cast<float>(revenue);
-        PlayerPrefs::SetFloat(valueKey, sum);
-        if (sum < rule.thresold_float)
-            continue;
-        AddOne(FrequencyKey(rule));
-        if (rule.is_hide)
-            AnalyticsPreference::SetEventCount(rule.event_name);
-        else if (rule.event_value > 0)
-            SendRevenueEvent(rule, rule.event_value);
-        else
-            SendEvent(rule);
-    }
+    AddToRevenueSums(EventType::tCPA, revenue, [](const EventConfig& rule, float) {
+        FireHiddenOrFixed(rule);
+    });
 }
 
 void EventManager::TriggerTroasEvent(double revenue)
 {
-    InitializeEventConfig();
-    for (const auto& rule : Snapshot(Held(EventType::tROAS))) {
-        if (!CheckEventConfig(rule))
-            continue;
-        const std::string valueKey = ValueKey(rule.event_name);
-        const float sum = PlayerPrefs::GetFloat(valueKey, 0.0f) + static_cast<float>(revenue);
-        PlayerPrefs::SetFloat(valueKey, sum);
-        if (sum < rule.thresold_float)
-            continue;
-        AddOne(FrequencyKey(rule));
-        PlayerPrefs::SetFloat(valueKey, 0.0f);
+    AddToRevenueSums(EventType::tROAS, revenue, [](const EventConfig& rule, float sum) {
+        PlayerPrefs::SetFloat(ValueKey(rule.event_name), 0.0f);
         FireHiddenOrRevenue(rule, sum);
-    }
+    });
 }
 
 void EventManager::TriggerFullscreenIAPEvent(double revenue, const std::string& currency)
