@@ -21,6 +21,8 @@ struct SdkHooks {
     static inline std::function<std::string()> AndroidTopAdsConfig;
     // An exception report through analytics (dropped there while analytics is not started).
     static inline std::function<void(const std::exception&)> SendException;
+    // The installed app's version code, from the native helper; unset reads 0.
+    static inline std::function<int()> AppVersionCode;
 
     // Clears every hook.
     static void Reset()
@@ -31,6 +33,7 @@ struct SdkHooks {
         OnConfigUpdated = nullptr;
         AndroidTopAdsConfig = nullptr;
         SendException = nullptr;
+        AppVersionCode = nullptr;
     }
 };
 

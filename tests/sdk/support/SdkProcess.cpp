@@ -9,9 +9,11 @@
 #include "platform/FakeRemoteConfigService.h"
 #include "sdk/core/AnalyticsHooks.h"
 #include "sdk/core/AnalyticsManager.h"
+#include "sdk/core/EventManager.h"
 #include "sdk/core/FirebaseMessage.h"
 #include "sdk/core/FirebaseRemoteConfig.h"
 #include "sdk/core/LumaEventHandler.h"
+#include "sdk/core/RateReviewManager.h"
 #include "sdk/core/SdkHooks.h"
 #include "sdk/core/StatusManager.h"
 
@@ -30,6 +32,8 @@ void ResetSdkStatics()
     Lumafen::AnalyticsManager::ResetProcessState();
     Lumafen::FirebaseMessage::ResetProcessState();
     Lumafen::FirebaseRemoteConfig::ResetProcessState();
+    Lumafen::EventManager::ResetProcessState();
+    Lumafen::RateReviewManager::ResetProcessState();
     // The installed fakes forget their callers' callbacks; their stores stay.
     if (auto remote = std::dynamic_pointer_cast<platform::FakeRemoteConfigService>(
             platform::RemoteConfigService::Current()))
