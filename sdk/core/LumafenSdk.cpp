@@ -3,14 +3,17 @@
 #include "sdk/core/AnalyticsHooks.h"
 #include "sdk/core/AnalyticsManager.h"
 #include "sdk/core/AttributionManager.h"
+#include "sdk/core/EventManager.h"
 #include "sdk/core/FirebaseMessage.h"
 #include "sdk/core/FirebaseRemoteConfig.h"
 #include "sdk/core/LumaEventHandler.h"
 #include "sdk/core/LumaLogger.h"
 #include "sdk/core/LumafenSettings.h"
 #include "sdk/core/PrivacyManager.h"
+#include "sdk/core/RateReviewManager.h"
 #include "sdk/core/SdkHooks.h"
 #include "sdk/core/StatusManager.h"
+#include "platform/LumaUtils.h"
 
 #include <utility>
 
@@ -26,6 +29,12 @@ void LumafenSdk::ConnectHooks()
 {
     SdkHooks::SendException = [](const std::exception& exception) { AnalyticsManager::SendException(exception); };
     SdkHooks::AndroidTopAdsConfig = [] { return LumafenSettings::Instance().TopAdsConfig(); };
+    SdkHooks::AppVersionCode = [] {
+        const std::shared_ptr<platform::LumaUtils> utils = platform::LumaUtils::Current();
+        return utils ? utils->getVersionCode() : 0;
+    };
+    // The rules engine fills the status manager's day flags, the remote-configuration start and the counters.
+    EventManager::ConnectHooks();
 }
 
 void LumafenSdk::Initialize(bool isDebugMode, std::function<void()> completeCallback)
@@ -68,6 +77,8 @@ void LumafenSdk::ResetProcessState()
     PrivacyManager::ResetProcessState();
     LumafenSettings::ResetProcessState();
     AttributionManager::ResetProcessState();
+    EventManager::ResetProcessState();
+    RateReviewManager::ResetProcessState();
 }
 
 } // namespace Lumafen

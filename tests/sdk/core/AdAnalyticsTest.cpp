@@ -144,8 +144,9 @@ TEST_F(AdAnalyticsTest, DisplayFailuresAndClosesReportTheirResult)
         TakeEvents();
         Step(c.step, c.format, c.rewardData, c.rewarded, c.failReason);
         EXPECT_THAT(TakeEvents(), ElementsAreArray(c.events));
-        if (c.result)
+        if (c.result) {
             EXPECT_THAT(OwnParameters("ad_result"), Contains(TextParam("ad_result", c.result)));
+        }
     }
 
     // The rewarded failure in full: its reason under both names, its reward list in the result.
