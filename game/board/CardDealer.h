@@ -12,7 +12,9 @@ namespace game {
 
 // Gives every position of a layout a face, pair by pair on positions that are free at the start of each pass, so
 // that the board can always be cleared. The pass structure, the twin rule, the restarts and the order of random
-// draws are those of CardController::GroupValues; what differs is the bookkeeping: the dealer learns once which
+// draws are the plain dealing rule's, draw for draw (tests/support/ReferenceDealer.h spells that rule out and the
+// tests compare the two); CardController::GroupValues deals through this class by way of CardDealerCache, and the
+// level generator checks its layouts with it. What differs is the bookkeeping: the dealer learns once which
 // positions block which, keeps a count of live blockers per position and, when a position is dealt, updates only
 // the positions it was blocking. A free test is a counter check and a pass never re-reads the whole layout.
 //
