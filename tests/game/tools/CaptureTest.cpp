@@ -242,10 +242,12 @@ TEST_F(CaptureTest, PicturesAreNumberedByLevelIdPlusOneAtBothEnds)
         std::vector<int> files;
         std::set<std::string> written;
         std::vector<int> skipped;
+        std::vector<int> broken = {};
     };
     const NumberCase cases[] = {
         {"the last levels, one without a file", 1997, {1998, 1999}, {"preview_1999.png", "preview_2000.png"}, {1997}},
         {"the first levels", 0, {0, 1}, {"preview_1.png", "preview_2.png"}, {}},
+        {"a level file that is not a level", 1998, {1999}, {"preview_2000.png"}, {1998}, {1998}},
     };
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,6 +256,8 @@ TEST_F(CaptureTest, PicturesAreNumberedByLevelIdPlusOneAtBothEnds)
         std::filesystem::create_directories(m_Out.Path());
         for (const int id : c.files)
             WriteLevel(id, Layout({P("-2", "0", 0), P("0", "0", 0), P("2", "0", 0), P("0", "0", 1)}, 2, id));
+        for (const int id : c.broken)
+            testsupport::WriteFile(m_Levels / ("Levels/Relax/level_" + std::to_string(id) + ".json"), "{\"cardList\": 7}");
         const PreviewScene scene = PreviewScene::Build(kSize, c.start);
         engine::LogCapture log;
         ASSERT_TRUE(RunToEnd(scene, 20));
