@@ -10,11 +10,15 @@
 #include "game/data/LevelConstant.h"
 #include "game/tools/PreviewScene.h"
 
+#include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -94,6 +98,26 @@ bool AllPicturesThere(const Record& record, const std::string& out)
     return true;
 }
 
+// Pictures in the folder other than those of the levels in `keep`, so the bundle holds exactly what the run drew;
+// files of other names stay.
+void RemoveOtherPictures(const std::string& out, const std::vector<int>& keep)
+{
+    const std::set<int> kept(keep.begin(), keep.end());
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(out, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with("preview_") || !name.ends_with(".png"))
+            continue;
+        const std::string_view digits = std::string_view(name).substr(8, name.size() - 12);
+        int number = 0;
+        const auto [end, bad] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (digits.empty() || bad != std::errc() || end != digits.data() + digits.size())
+            continue;
+        if (!kept.contains(number - 1) && entry.is_regular_file(error))
+            std::filesystem::remove(entry.path(), error);
+    }
+}
+
 bool WriteRecord(const std::string& path, const std::string& stamp, const PreviewBuildOptions& options,
     const Capture& tool)
 {
@@ -171,6 +195,7 @@ PreviewBuildResult RunPreviewBuild(const PreviewBuildOptions& options)
     if (!options.Force)
         if (const std::optional<Record> last = ReadRecord(manifest);
             last && last->Stamp == stamp && AllPicturesThere(*last, options.Out)) {
+            RemoveOtherPictures(options.Out, last->Written);
             // Written again all the same, so the build sees its output newer than the level set.
             std::string rewriteError;
             const std::optional<std::string> text = ReadBytes(manifest);
@@ -181,6 +206,7 @@ PreviewBuildResult RunPreviewBuild(const PreviewBuildOptions& options)
             return result;
         }
 
+    RemoveOtherPictures(options.Out, {});
     // Three frames a level, and a margin; the routine ends well before.
     const int frames = (LevelConstant::RelaxLevelCount - std::max(options.Start, 0) + 2) * 4;
     for (int i = 0; i < frames; ++i) {

@@ -35,7 +35,8 @@ struct PreviewBuildResult {
 // Runs the Capture tool without a window in an engine of its own, stepping game time until it has drawn every
 // level from Start on, and records what it drew. Before drawing it compares a stamp of the level files, the
 // settings and one reference picture (which changes with the drawing itself) with the record of the last run, so
-// an unchanged level set is not drawn again. The screen, the resource roots and the data folder are set for the
+// an unchanged level set is not drawn again. Pictures ("preview_<n>.png") in the folder that the run did not draw
+// or keep are removed, so the folder holds exactly the pictures of the level set. The screen, the resource roots and the data folder are set for the
 // run and restored afterwards. No engine may be running.
 PreviewBuildResult RunPreviewBuild(const PreviewBuildOptions& options);
 

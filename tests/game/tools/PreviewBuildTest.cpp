@@ -73,6 +73,10 @@ public:
 
 TEST_F(PreviewBuild, DrawsEveryLevelFromTheStartAndRecordsTheRun)
 {
+    // Left by an earlier run: its pictures go, anything else in the folder stays.
+    testsupport::WriteFile(Picture(1), "old");
+    testsupport::WriteFile(Picture(1998), "old");
+    testsupport::WriteFile(std::filesystem::path(m_Options.Out) / "preview_notes.png", "kept");
     const PreviewBuildResult result = Run();
     ASSERT_TRUE(result.Ok);
     EXPECT_FALSE(result.UpToDate);
@@ -80,7 +84,9 @@ TEST_F(PreviewBuild, DrawsEveryLevelFromTheStartAndRecordsTheRun)
     EXPECT_EQ(result.Skipped, std::vector<int>{1997}) << "a level without a file is passed over";
     for (const int number : {1999, 2000})
         EXPECT_TRUE(std::filesystem::is_regular_file(Picture(number))) << number;
-    EXPECT_FALSE(std::filesystem::exists(Picture(1998)));
+    for (const int number : {1, 1998})
+        EXPECT_FALSE(std::filesystem::exists(Picture(number))) << number;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(m_Options.Out) / "preview_notes.png"));
 
     const engine::Json record = Record();
     EXPECT_EQ(record.at("start").get<int>(), 1997);
@@ -99,6 +105,11 @@ TEST_F(PreviewBuild, AnUnchangedLevelSetIsNotDrawnAgain)
     EXPECT_TRUE(again.UpToDate);
     EXPECT_EQ(again.Written, 2);
     EXPECT_EQ(std::filesystem::last_write_time(Picture(2000)), drawn);
+
+    testsupport::WriteFile(Picture(5), "a stray picture");
+    EXPECT_TRUE(Run().UpToDate);
+    EXPECT_FALSE(std::filesystem::exists(Picture(5))) << "a picture of no drawn level goes without a redraw";
+    EXPECT_TRUE(std::filesystem::exists(Picture(2000)));
 }
 
 TEST_F(PreviewBuild, AnyChangeToWhatThePicturesShowDrawsThemAgain)
