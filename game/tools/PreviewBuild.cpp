@@ -200,6 +200,8 @@ PreviewBuildResult RunPreviewBuild(const PreviewBuildOptions& options)
             std::string rewriteError;
             const std::optional<std::string> text = ReadBytes(manifest);
             result.Ok = text && engine::WriteFileAtomically(manifest, *text, rewriteError);
+            if (!result.Ok)
+                engine::Log::Error("previewgen: the record {} could not be written again: {}", manifest, rewriteError);
             result.UpToDate = true;
             result.Written = static_cast<int>(last->Written.size());
             engine::Log::Info("previewgen: {} previews are current; nothing drawn", result.Written);
