@@ -324,19 +324,36 @@ std::shared_ptr<Texture> Presenter::RenderOffscreen(const DrawList& list)
 bool Presenter::SaveScreenshot(const std::string& path)
 {
     auto picture = RenderOffscreen();
-    if (!picture)
-        return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture->Pixels().data()),
-                                                              picture->Width(), picture->Height(), 32,
-                                                              picture->Width() * 4, SDL_PIXELFORMAT_RGBA32);
+    return picture && SavePng(*picture, path);
+}
+
+bool Presenter::SavePng(const Texture& picture, const std::string& path)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.Pixels().data()),
+                                                              picture.Width(), picture.Height(), 32,
+                                                              picture.Width() * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
-        Log::Error("Screenshot surface could not be made: {}", SDL_GetError());
+        Log::Error("Picture surface could not be made: {}", SDL_GetError());
         return false;
     }
-    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!saved)
-        Log::Error("Screenshot could not be written to {}: {}", path, IMG_GetError());
+    // Written beside the target and renamed over it, so a reader never finds half a picture.
+    const std::string temporary = path + ".tmp";
+    bool saved = IMG_SavePNG(surface, temporary.c_str()) == 0;
     SDL_FreeSurface(surface);
+    if (!saved) {
+        Log::Error("Picture could not be written to {}: {}", path, IMG_GetError());
+    } else {
+        std::error_code error;
+        std::filesystem::rename(temporary, path, error);
+        if (error) {
+            Log::Error("Picture could not be written to {}: {}", path, error.message());
+            saved = false;
+        }
+    }
+    if (!saved) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+    }
     return saved;
 }
 

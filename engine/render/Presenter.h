@@ -33,6 +33,9 @@ public:
     static std::shared_ptr<Texture> RenderOffscreen(const DrawList& list);
     // RenderOffscreen written as a PNG file.
     static bool SaveScreenshot(const std::string& path);
+    // A picture written as a PNG file, alpha kept. The file is replaced whole or not at all; false, with a log
+    // line, when it cannot be written.
+    static bool SavePng(const Texture& picture, const std::string& path);
 
 private:
     void PumpEvents();

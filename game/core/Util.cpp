@@ -4,6 +4,7 @@
 #include "engine/app/Clock.h"
 #include "engine/core/Md5.h"
 #include "engine/core/Random.h"
+#include "engine/render/Presenter.h"
 
 #include <fmt/format.h>
 
@@ -45,6 +46,49 @@ uint8_t Channel(float value)
 }
 
 } // namespace
+
+std::shared_ptr<engine::Texture> Util::GetCaptureCameraTexture()
+{
+    std::shared_ptr<engine::Texture> screen = engine::Presenter::RenderOffscreen();
+    if (!screen) {
+        engine::Log::Error("Util: the screen could not be drawn for a capture");
+        return nullptr;
+    }
+    std::vector<uint8_t> rgb = screen->Pixels();
+    for (size_t i = 3; i < rgb.size(); i += 4)
+        rgb[i] = 255;
+    return std::make_shared<engine::Texture>(screen->Width(), screen->Height(), std::move(rgb));
+}
+
+std::shared_ptr<engine::Texture> Util::GetCaptureTexture(const engine::Rect& rect)
+{
+    const int left = static_cast<int>(std::lround(rect.x)), bottom = static_cast<int>(std::lround(rect.y));
+    const int width = static_cast<int>(std::lround(rect.width)), height = static_cast<int>(std::lround(rect.height));
+    if (width <= 0 || height <= 0) {
+        engine::Log::Error("Util: cannot capture an empty rectangle of {}x{}", width, height);
+        return nullptr;
+    }
+    const std::shared_ptr<engine::Texture> screen = GetCaptureCameraTexture();
+    if (!screen)
+        return nullptr;
+    if (left < 0 || bottom < 0 || left + width > screen->Width() || bottom + height > screen->Height())
+        engine::Log::Warning("Util: capture of {}x{} at ({}, {}) reaches outside the {}x{} screen", width, height,
+            left, bottom, screen->Width(), screen->Height());
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    // The screen's rows run top to bottom; the rectangle counts from the bottom.
+    const int top = screen->Height() - (bottom + height);
+    const int x0 = std::max(0, left), x1 = std::min(screen->Width(), left + width);
+    for (int row = 0; row < height && x0 < x1; ++row) {
+        const int sy = top + row;
+        if (sy < 0 || sy >= screen->Height())
+            continue;
+        const uint8_t* from = &screen->Pixels()[(static_cast<size_t>(sy) * static_cast<size_t>(screen->Width()) +
+            static_cast<size_t>(x0)) * 4];
+        uint8_t* to = &rgba[(static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(x0 - left)) * 4];
+        std::copy(from, from + static_cast<ptrdiff_t>(x1 - x0) * 4, to);
+    }
+    return std::make_shared<engine::Texture>(width, height, std::move(rgba));
+}
 
 std::shared_ptr<engine::Texture> Util::TextureCompress(const engine::Texture& texture, float ratio)
 {

@@ -23,6 +23,14 @@ class Util {
 public:
     Util() = delete;
 
+    // What the screen shows now, drawn offscreen at the screen's size, every pixel opaque; nothing, with a log
+    // line, when it cannot be drawn.
+    static std::shared_ptr<engine::Texture> GetCaptureCameraTexture();
+    // The rectangle of the screen (pixels, origin at the bottom-left, y up, as the UI counts) as a new picture of
+    // the rectangle's size, upright. Parts outside the screen stay transparent black, with a log line; nothing
+    // for an empty rectangle or when the screen cannot be drawn.
+    static std::shared_ptr<engine::Texture> GetCaptureTexture(const engine::Rect& rect);
+
     // A new texture of the size times `ratio` (at least 1 x 1), each pixel sampled bilinearly from the source.
     static std::shared_ptr<engine::Texture> TextureCompress(const engine::Texture& texture, float ratio);
 
