@@ -77,8 +77,8 @@ ComboController* ComboTemplate::Build(engine::Object* parent)
     combo->m_ComboText = Label("ComboNum", display, {-410, -18}, {160, 80}, 64, kGold, "1");
 
     // The window bar, centre.
-    Picture("SliderBack", display, {-60, 0}, {480, 40}, "progress_back", engine::Image::Type::Sliced);
-    engine::Image* fill = Picture("Slider", display, {-60, 0}, {472, 32}, "progress_fill_gold");
+    Picture("SliderBack", display, {-90, 0}, {440, 40}, "progress_back", engine::Image::Type::Sliced);
+    engine::Image* fill = Picture("Slider", display, {-90, 0}, {432, 32}, "progress_fill_gold");
     fill->SetType(engine::Image::Type::Filled);
     fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
     fill->SetFillOrigin(engine::Image::OriginLeft);
@@ -87,14 +87,14 @@ ComboController* ComboTemplate::Build(engine::Object* parent)
 
     // The three star conditions, right: time, no hint or shuffle, target combo.
     combo->m_StarSprites = {BoardTemplates::SharedSprite("star_small_on"), BoardTemplates::SharedSprite("star_small_off")};
-    constexpr float kStarX[3] = {270, 360, 450};
+    constexpr float kStarX[3] = {225, 330, 430};
     for (int i = 0; i < 3; ++i) {
         combo->m_StarImages[static_cast<size_t>(i)] =
             Picture("Star" + std::to_string(i), display, {kStarX[i], 26}, {64, 64}, "star_small_on");
     }
-    combo->m_TimeStarText = Label("TimeTarget", display, {kStarX[0], -38}, {110, 40}, 26, kIvory);
+    combo->m_TimeStarText = Label("TimeTarget", display, {kStarX[0], -38}, {130, 40}, 24, kIvory);
     Picture("NoHint", display, {kStarX[1], -38}, {40, 40}, "icon_hint");
-    combo->m_ComboStarText = Label("ComboTarget", display, {kStarX[2], -38}, {110, 40}, 26, kIvory);
+    combo->m_ComboStarText = Label("ComboTarget", display, {kStarX[2], -38}, {130, 40}, 24, kIvory);
     return combo;
 }
 

@@ -5,6 +5,9 @@
 #include "engine/core/Object.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Presenter.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -22,6 +25,8 @@
 
 #include <any>
 #include <cmath>
+#include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -425,3 +430,79 @@ TEST_F(ComboMeterOnBoard, BombHoldsTheWindowUntilItsAnimationEnds)
 }
 
 } // namespace
+
+// The meter drawn offscreen at the reference size: the bar's gold reaches as far as the window left, and a star
+// whose condition is lost changes its picture.
+class ComboMeterPicture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::PlayerPrefs::SetStore(std::make_shared<engine::MemoryPrefsStore>());
+        engine::Screen::SetSize(1080, 1920);
+        game::RegisterGame();
+        engine::Object* canvas = engine::CreateUIObject("GameCanvas");
+        canvas->AddComponent<engine::Canvas>()->SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
+        canvas->AddComponent<engine::CanvasScaler>();
+        m_Combo = game::ComboTemplate::Build(canvas);
+        engine::RectTransform::Of(m_Combo->GetObject())->SetAnchoredPosition({0, -200});
+        testsupport::StepFrames(m_Engine, 1, kStep);
+        if (!m_Combo->m_StarSprites[0] || !m_Combo->m_StarSprites[1])
+            GTEST_SKIP() << "no generated UI pictures";
+    }
+    void TearDown() override
+    {
+        game::EventManager::Instance().RemoveAllEvent();
+        engine::PlayerPrefs::SetStore(nullptr);
+    }
+
+    static bool Gold(engine::Color c) { return c.r > 0.8f && c.g > 0.5f && c.b < 0.45f; }
+
+    // Gold pixels along the bar's middle row, from its left end.
+    static int GoldRun(const engine::Texture& picture, const engine::RectTransform* bar)
+    {
+        const auto corners = bar->WorldCorners();
+        const int y = 1920 - static_cast<int>((corners[0].y + corners[1].y) / 2);
+        int run = 0;
+        for (int x = static_cast<int>(corners[0].x) + 2; x < static_cast<int>(corners[2].x); ++x)
+            run += Gold(picture.PixelAt(x, y));
+        return run;
+    }
+
+    engine::Engine m_Engine;
+    ComboController* m_Combo = nullptr;
+};
+
+TEST_F(ComboMeterPicture, BarAndStarsDrawTheWindowAndTheConditions)
+{
+    m_Combo->SetEnable(true);
+    m_Combo->LevelStart(ComboLevel(24), 0);
+    const engine::RectTransform* bar = engine::RectTransform::Of(m_Combo->m_ComboSlider->GetObject());
+    const auto barCorners = bar->WorldCorners();
+    const float barWidth = barCorners[2].x - barCorners[0].x;
+
+    std::shared_ptr<engine::Texture> picture = engine::Presenter::RenderOffscreen();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(GoldRun(*picture, bar), 0) << "no window yet";
+
+    // Two pairs: 16 s of the 24-s window.
+    game::EventManager::Instance().TriggerEvent(EventName::EVENT_FIND_MATCH_PAIR, 3);
+    game::EventManager::Instance().TriggerEvent(EventName::EVENT_FIND_MATCH_PAIR, 3);
+    game::EventManager::Instance().TriggerEvent(EventName::EVENT_USE_HINT_OR_SHUFFLE);
+    testsupport::StepFrames(m_Engine, 16, kStep);
+    picture = engine::Presenter::RenderOffscreen();
+    const std::filesystem::path saved = std::filesystem::temp_directory_path() / "mahjong-combo-meter.png";
+    engine::Presenter::SaveScreenshot(saved.string());
+    std::cout << "screenshot: " << saved.string() << "\n";
+    const float expected = barWidth * m_Combo->ComboTimer()->RemainTime() / 24;
+    EXPECT_NEAR(GoldRun(*picture, bar), expected, barWidth * 0.05f);
+
+    // Star 1 (no hint) is lost, star 0 (time) is held: their centres differ.
+    auto centre = [&](int i) {
+        const auto c = engine::RectTransform::Of(m_Combo->m_StarImages[static_cast<size_t>(i)]->GetObject())
+                           ->WorldCorners();
+        return picture->PixelAt(static_cast<int>((c[0].x + c[2].x) / 2),
+            1920 - static_cast<int>((c[0].y + c[2].y) / 2));
+    };
+    EXPECT_TRUE(Gold(centre(0)));
+    EXPECT_FALSE(Gold(centre(1)));
+}
