@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/board/ComboController.h"
 #include "game/templates/BoardTemplates.h"
+#include "game/templates/TemplateParts.h"
 
 #include <string>
 
@@ -16,38 +17,6 @@ namespace {
 
 constexpr engine::Color kIvory{0.96f, 0.93f, 0.84f};
 constexpr engine::Color kGold{1.0f, 0.84f, 0.35f};
-
-// A UI object of `size` at `position` from its parent's centre.
-engine::Object* Piece(const std::string& name, engine::Object* parent, engine::Vector2 position, engine::Vector2 size)
-{
-    engine::Object* object = engine::CreateUIObject(name, parent);
-    auto* rect = engine::RectTransform::Of(object);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return object;
-}
-
-engine::Image* Picture(const std::string& name, engine::Object* parent, engine::Vector2 position,
-    engine::Vector2 size, const std::string& sprite, engine::Image::Type type = engine::Image::Type::Simple)
-{
-    auto* image = Piece(name, parent, position, size)->AddComponent<engine::Image>();
-    image->SetSprite(BoardTemplates::SharedSprite(sprite));
-    image->SetType(type);
-    image->SetRaycastTarget(false);
-    return image;
-}
-
-engine::Text* Label(const std::string& name, engine::Object* parent, engine::Vector2 position, engine::Vector2 size,
-    int fontSize, engine::Color color, const std::string& text = {})
-{
-    auto* label = Piece(name, parent, position, size)->AddComponent<engine::Text>();
-    label->SetText(text);
-    label->SetFontSize(fontSize);
-    label->SetColor(color);
-    label->SetAlignment(engine::TextAnchor::MiddleCenter);
-    label->SetRaycastTarget(false);
-    return label;
-}
 
 } // namespace
 
@@ -69,16 +38,18 @@ ComboController* ComboTemplate::Build(engine::Object* parent)
     display->SetActive(false);
     combo->m_Obj = display;
 
-    engine::Image* frame = Picture("Frame", display, {0, 0}, {Width, Height}, "panel_dark", engine::Image::Type::Sliced);
+    engine::Image* frame =
+        TemplateParts::Picture("Frame", display, {0, 0}, {Width, Height}, "panel_dark", engine::Image::Type::Sliced);
     frame->SetColor({1, 1, 1, 0.85f});
 
     // The combo number, left.
-    Label("ComboCaption", display, {-410, 38}, {160, 44}, 30, kIvory, "COMBO");
-    combo->m_ComboText = Label("ComboNum", display, {-410, -18}, {160, 80}, 64, kGold, "1");
+    TemplateParts::Label("ComboCaption", display, {-410, 38}, {160, 44}, 30, kIvory, "COMBO");
+    combo->m_ComboText = TemplateParts::Label("ComboNum", display, {-410, -18}, {160, 80}, 64, kGold, "1");
 
     // The window bar, centre.
-    Picture("SliderBack", display, {-90, 0}, {440, 40}, "progress_back", engine::Image::Type::Sliced);
-    engine::Image* fill = Picture("Slider", display, {-90, 0}, {432, 32}, "progress_fill_gold");
+    TemplateParts::Picture(
+        "SliderBack", display, {-90, 0}, {440, 40}, "progress_back", engine::Image::Type::Sliced);
+    engine::Image* fill = TemplateParts::Picture("Slider", display, {-90, 0}, {432, 32}, "progress_fill_gold");
     fill->SetType(engine::Image::Type::Filled);
     fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
     fill->SetFillOrigin(engine::Image::OriginLeft);
@@ -86,15 +57,16 @@ ComboController* ComboTemplate::Build(engine::Object* parent)
     combo->m_ComboSlider = fill;
 
     // The three star conditions, right: time, no hint or shuffle, target combo.
-    combo->m_StarSprites = {BoardTemplates::SharedSprite("star_small_on"), BoardTemplates::SharedSprite("star_small_off")};
+    combo->m_StarSprites = {
+        BoardTemplates::SharedSprite("star_small_on"), BoardTemplates::SharedSprite("star_small_off")};
     constexpr float kStarX[3] = {225, 330, 430};
     for (int i = 0; i < 3; ++i) {
         combo->m_StarImages[static_cast<size_t>(i)] =
-            Picture("Star" + std::to_string(i), display, {kStarX[i], 26}, {64, 64}, "star_small_on");
+            TemplateParts::Picture("Star" + std::to_string(i), display, {kStarX[i], 26}, {64, 64}, "star_small_on");
     }
-    combo->m_TimeStarText = Label("TimeTarget", display, {kStarX[0], -38}, {130, 40}, 24, kIvory);
-    Picture("NoHint", display, {kStarX[1], -38}, {40, 40}, "icon_hint");
-    combo->m_ComboStarText = Label("ComboTarget", display, {kStarX[2], -38}, {130, 40}, 24, kIvory);
+    combo->m_TimeStarText = TemplateParts::Label("TimeTarget", display, {kStarX[0], -38}, {130, 40}, 24, kIvory);
+    TemplateParts::Picture("NoHint", display, {kStarX[1], -38}, {40, 40}, "icon_hint");
+    combo->m_ComboStarText = TemplateParts::Label("ComboTarget", display, {kStarX[2], -38}, {130, 40}, 24, kIvory);
     return combo;
 }
 
