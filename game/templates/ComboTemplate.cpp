@@ -27,7 +27,6 @@ ComboController* ComboTemplate::Build(engine::Object* parent)
     engine::Object* root = engine::CreateUIObject("ComboMeter", parent);
     auto* rootRect = engine::RectTransform::Of(root);
     rootRect->SetAnchors({0.5f, 1}, {0.5f, 1});
-    rootRect->SetPivot({0.5f, 1});
     rootRect->SetSizeDelta({Width, Height});
     auto* combo = root->AddComponent<ComboController>();
 

@@ -15,8 +15,9 @@ struct ComboTemplate {
     static constexpr float Width = 1000;
     static constexpr float Height = 150;
 
-    // Builds the strip as a child of `parent` (a UI object under a canvas), anchored to the parent's top centre,
-    // hidden until the level controller shows it. Answers the meter's controller, which lives on the strip.
+    // Builds the strip as a child of `parent` (a UI object under a canvas), anchored to the parent's top centre and
+    // placed by its own centre, hidden until the level controller shows it. Answers the meter's controller, which
+    // lives on the strip's root and stays active while the display is hidden.
     static ComboController* Build(engine::Object* parent);
 };
 
