@@ -67,7 +67,8 @@ public:
     void ShowNewComboUI();
     // The window's progress (remaining / full), every counted frame: the bar follows it unless a tween runs.
     void UpdateTimeProgress(float value);
-    // Tweens the bar towards `target` seconds of the window.
+    // Tweens the bar over 0.2 s towards `target` seconds of the window (less the drain meanwhile unless paused);
+    // a tween still running is replaced.
     void PlaySliderAni(float target);
 
     // Event bus listeners.
@@ -119,8 +120,6 @@ private:
     bool m_PropHold = false;
     bool m_DialogHold = false;
     bool m_Listening = false;
-    // Bumped by each bar tween so that an older tween's end does not clear a newer one's mark.
-    uint64_t m_SliderAni = 0;
 };
 
 } // namespace game
