@@ -124,24 +124,24 @@ TEST_F(LevelPlay, DeadEndWithOverlappingPairAnimationsIsBookedOnce)
 {
     WriteLevel(0, 4, 60);
     GameController* controller = OpenScene();
-    // Two rows whose ends match; what is left after both end pairs has no free pair.
+    // Two rows whose ends match; what is left after both end pairs has pairs, but none of them free.
     const game::GameLevel level = *game::DataManager::GetLevel(0, GameMode::Relax);
     game::GameLevel two = level;
     two.cardList.clear();
     for (int row : {0, 4})
-        for (int i = 0; i < 4; ++i)
-            two.cardList.push_back({engine::Decimal(2 * i - 3), engine::Decimal(row), engine::Decimal(0)});
+        for (int i = 0; i < 6; ++i)
+            two.cardList.push_back({engine::Decimal(2 * i - 5), engine::Decimal(row), engine::Decimal(0)});
     controller->Board->ResetLevel();
     controller->Board->CurGameLevel = two;
-    ASSERT_TRUE(controller->Board->CreateLevel(std::nullopt, std::vector<int>{3, 1, 2, 3, 4, 5, 6, 4}, std::nullopt));
+    ASSERT_TRUE(controller->Board->CreateLevel(std::nullopt, std::vector<int>{3, 1, 2, 1, 2, 3, 4, 5, 6, 5, 6, 4}, std::nullopt));
     StepSeconds(1.5f);
     const auto tiles = Tiles(controller);
-    ASSERT_EQ(tiles.size(), 8u);
+    ASSERT_EQ(tiles.size(), 12u);
     // Both pairs fly at once; each landing runs the end test.
     Tap(tiles[0]);
-    Tap(tiles[3]);
-    Tap(tiles[4]);
-    Tap(tiles[7]);
+    Tap(tiles[5]);
+    Tap(tiles[6]);
+    Tap(tiles[11]);
     StepSeconds(4);
     EXPECT_EQ(controller->CurState(), GameState::GameOver);
     EXPECT_EQ(Raised(game::EventName::EVENT_GAME_OVER), 1u);
