@@ -842,9 +842,11 @@ bool GameController::IsAdGated() const
 
 void GameController::ShowBannerDelay()
 {
+    // A call armed on an earlier level would otherwise show a banner on a level that the gate keeps free of them.
+    CancelInvoke(kBannerCall);
+    m_BannerPending = false;
     if (IsGuide() || IsAdGated())
         return;
-    CancelInvoke(kBannerCall);
     m_BannerPending = true;
     engine::Ref<GameController> self(this);
     Invoke(kBannerCall, BannerDelay, [self] {
