@@ -663,10 +663,19 @@ bool GameController::Refused() const
     return m_CurState != GameState::Start || (Board && Board->IsPointCardDown);
 }
 
-void GameController::SpendProp(Resource resource) const
+void GameController::TakeProp(Resource resource)
 {
+    PlayerDataModule& player = PlayerDataModule::Instance();
+    switch (resource) {
+    case Resource::Bomb: player.SetBombPropCount(player.BombPropCount() - 1); break;
+    case Resource::Hint: player.SetHintPropCount(player.HintPropCount() - 1); break;
+    case Resource::Shuffle: player.SetShufflePropCount(player.ShufflePropCount() - 1); break;
+    case Resource::Highlight: player.SetHighlightPropCount(player.HighlightPropCount() - 1); break;
+    case Resource::Revive: player.SetRevivePropCount(player.RevivePropCount() - 1); break;
+    }
     Lumafen::AnalyticsManager::SpendVirtualCurrency(EnumName(resource), 1, EnumName(ResType::Spend),
                                                     EnumName(GetResCart()));
+    RefreshPropCount();
 }
 
 void GameController::OpenFreeProp(PropType type) const
@@ -686,9 +695,7 @@ void GameController::OnBombClick()
     } else {
         if (Board)
             Board->UseBombProp();
-        player.SetBombPropCount(player.BombPropCount() - 1);
-        SpendProp(Resource::Bomb);
-        RefreshPropCount();
+        TakeProp(Resource::Bomb);
     }
     SendEvent("BombClick");
     ShowBannerDelay();
@@ -703,9 +710,7 @@ void GameController::OnHintClick()
     if (player.HintPropCount() <= 0) {
         OpenFreeProp(PropType::Hint);
     } else if (Board && Board->UseHintProp()) {
-        player.SetHintPropCount(player.HintPropCount() - 1);
-        SpendProp(Resource::Hint);
-        RefreshPropCount();
+        TakeProp(Resource::Hint);
         EventManager::Instance().TriggerEvent(EventName::EVENT_USE_HINT_OR_SHUFFLE);
     }
     SendEvent("HintClick", m_LevelID);
@@ -723,10 +728,8 @@ void GameController::OnShuffleClick()
     } else {
         if (Board)
             Board->UseShuffleProp();
-        player.SetShufflePropCount(player.ShufflePropCount() - 1);
-        RefreshPropCount();
+        TakeProp(Resource::Shuffle);
         EventManager::Instance().TriggerEvent(EventName::EVENT_USE_HINT_OR_SHUFFLE);
-        SpendProp(Resource::Shuffle);
     }
     SendEvent("ShuffleClick", m_LevelID);
     ShowBannerDelay();
@@ -745,9 +748,7 @@ void GameController::OnHighlightClick()
     if (!Board || Board->IsUsedHighlightProp())
         return;
     Board->UseHighlightProp();
-    player.SetHighlightPropCount(player.HighlightPropCount() - 1);
-    SpendProp(Resource::Highlight);
-    RefreshPropCount();
+    TakeProp(Resource::Highlight);
     SendEvent("LightClick", m_LevelID);
     ShowBannerDelay();
 }

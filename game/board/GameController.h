@@ -264,7 +264,8 @@ private:
     int Limit() const;
     // A tap the toolbar refuses: the level is not playing or a tile is pressed.
     bool Refused() const;
-    void SpendProp(Resource resource) const;
+    // One prop of the count less, the spend reported, the counts shown.
+    void TakeProp(Resource resource);
     void OpenFreeProp(PropType type) const;
     void CommonGameOver(bool isSuccess, int currentTime, int bestTime, int oldLevel);
     void DailyGameOver(bool isSuccess, int currentTime, int bestTime, int oldLevel, bool isOldPass, int oldStarNum);

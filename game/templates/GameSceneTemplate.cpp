@@ -16,6 +16,7 @@
 #include "game/board/GameController.h"
 #include "game/templates/BoardTemplates.h"
 #include "game/templates/ComboTemplate.h"
+#include "game/templates/TemplateParts.h"
 
 #include <string>
 
@@ -30,14 +31,7 @@ constexpr engine::Color kIvory{0.96f, 0.93f, 0.84f};
 constexpr engine::Color kGold{1.0f, 0.84f, 0.35f};
 constexpr engine::Color kRed{0.85f, 0.20f, 0.18f};
 
-engine::Object* Piece(const std::string& name, engine::Object* parent, engine::Vector2 position, engine::Vector2 size)
-{
-    engine::Object* object = engine::CreateUIObject(name, parent);
-    auto* rect = engine::RectTransform::Of(object);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return object;
-}
+constexpr auto Piece = &TemplateParts::Piece;
 
 engine::Image* Block(const std::string& name, engine::Object* parent, engine::Vector2 position, engine::Vector2 size,
                      engine::Color color, bool raycast = false)
@@ -51,13 +45,7 @@ engine::Image* Block(const std::string& name, engine::Object* parent, engine::Ve
 engine::Text* Label(const std::string& name, engine::Object* parent, engine::Vector2 position, engine::Vector2 size,
                     int fontSize, engine::Color color, const std::string& text = {})
 {
-    auto* label = Piece(name, parent, position, size)->AddComponent<engine::Text>();
-    label->SetText(text);
-    label->SetFontSize(fontSize);
-    label->SetColor(color);
-    label->SetAlignment(engine::TextAnchor::MiddleCenter);
-    label->SetRaycastTarget(false);
-    return label;
+    return TemplateParts::Label(name, parent, position, size, fontSize, color, text);
 }
 
 // A button of `size` with a caption.
