@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/board/ComboController.h"
 #include "game/core/GameDefine.h"
+#include "game/core/GameManager.h"
 #include "game/core/StoredPrefsUtil.h"
 #include "game/data/DailyPuzzleDayData.h"
 
@@ -160,6 +161,40 @@ TEST_F(LevelModes, DailyPuzzleWinPassesTheDayAndHandsOffToItsScreen)
     EXPECT_EQ(screens->Calls, std::vector<std::string>{"won 0 0"});
     EXPECT_EQ(Sent("DailyLevelSuccess:7"), 1u);
     EXPECT_EQ(game::PlayerDataModule::Instance().CurrentLevel(), 0);
+}
+
+TEST_F(LevelModes, FirstLaunchPlaysTheTutorialBoardInTwoSteps)
+{
+    WriteAll(4);
+    engine::Object* app = engine::Object::Create("GameManager");
+    game::GameManager* manager = app->AddComponent<game::GameManager>();
+    manager->isGuide = true;
+    GameController* controller = OpenScene();
+    // No saved key: the tutorial board is resumed, with the header and toolbar out of the way.
+    EXPECT_EQ(Tiles(controller).size(), 16u);
+    EXPECT_EQ(controller->CurrentTime(), 6000);
+    EXPECT_FALSE(controller->HeadTools->ActiveSelf());
+    EXPECT_FALSE(controller->BottomTools->ActiveSelf());
+    EXPECT_TRUE(controller->GuideObj->ActiveSelf());
+    EXPECT_TRUE(controller->GuideStep1Obj->ActiveSelf());
+    ASSERT_TRUE(controller->Board->hintCard1 && controller->Board->hintCard2);
+
+    // Step one: the marked pair; step two: the next marked pair; then the tutorial ends.
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(controller->Board->hintCard1 && controller->Board->hintCard2);
+        Tap(controller->Board->hintCard1.Get());
+        Tap(controller->Board->hintCard2.Get());
+        StepSeconds(1.2f);
+        if (step == 0) {
+            EXPECT_TRUE(controller->GuideStep2Obj->ActiveSelf());
+            EXPECT_FALSE(controller->GuideStep1Obj->ActiveSelf());
+        }
+    }
+    EXPECT_FALSE(controller->GuideObj->ActiveSelf());
+    EXPECT_FALSE(manager->isGuide);
+    EXPECT_EQ(Tiles(controller).size(), 12u);
+    engine::Object::Destroy(app);
 }
 
 } // namespace
