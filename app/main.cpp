@@ -8,11 +8,17 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsService.h"
 #include "engine/render/Presenter.h"
+#include "engine/ui/EventSystem.h"
+#include "game/board/Card.h"
+#include "game/board/CardController.h"
+#include "game/board/CardGroup.h"
+#include "game/board/GameController.h"
 #include "game/core/GameSetup.h"
 #include "game/core/NativeDialogHost.h"
 #include "platform/LocalServices.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -29,18 +35,21 @@ struct Options {
     std::optional<uint64_t> seed;
     std::string screenshot;
     bool acceptPrivacy = false;
+    bool autoplay = false;
 };
 
 void PrintUsage()
 {
     std::puts("usage: mahjong [--headless] [--frames N] [--data-dir DIR] [--seed N] [--screenshot FILE]\n"
-              "               [--accept-privacy] [--help]\n"
+              "               [--accept-privacy] [--autoplay] [--help]\n"
               "  --headless         run without a window\n"
               "  --frames N         stop after N frames\n"
               "  --data-dir DIR     keep the player's data in DIR instead of the user's data folder\n"
               "  --seed N           seed the random generator (deals, rewards) for a repeatable run\n"
               "  --screenshot FILE  after the last frame, save a picture of the screen as PNG\n"
-              "  --accept-privacy   answer the privacy notice and the consent form with yes at once (scripted runs)");
+              "  --accept-privacy   answer the privacy notice and the consent form with yes at once (scripted runs)\n"
+              "  --autoplay         with --headless: tap pairs of free tiles until the first level is won, then stop\n"
+              "                     (exit code 3 when the frames run out first)");
 }
 
 std::optional<uint64_t> ParseNumber(std::string_view text)
@@ -71,6 +80,8 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options)
             options.headless = true;
         } else if (arg == "--accept-privacy") {
             options.acceptPrivacy = true;
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
         } else if (arg == "--frames" || arg == "--seed") {
             auto text = value();
             if (!text)
@@ -101,6 +112,157 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options)
     return std::nullopt;
 }
 
+// A scripted player for headless runs: once the level's tiles have landed it works out an order of pairs that
+// clears the board (a depth-first search over the free rule) and taps each pair as pointer input at the tiles'
+// faces, one pair per second, until the level controller has booked a win.
+class Autoplay {
+public:
+    // Called after every frame; true once the run may end.
+    bool AfterFrame()
+    {
+        game::GameController* controller = game::GameController::Instance.Get();
+        if (!controller || !controller->Board)
+            return false;
+        if (controller->CurState() == game::GameState::GameOver) {
+            if (!m_Reported) {
+                m_Reported = true;
+                m_Won = controller->LevelID() > m_LevelId;
+                std::printf("autoplay: level %d %s after %d taps\n", m_LevelId, m_Won ? "won" : "lost", m_Taps);
+                std::fflush(stdout);
+            }
+            // A second to let the booking and the hand-off finish.
+            return ++m_AfterEnd > 60;
+        }
+        m_LevelId = controller->LevelID();
+        if (++m_Frame < kFirstTapFrame || m_Frame % kFramesPerPair != 0)
+            return false;
+        game::CardController* board = controller->Board.Get();
+        if (board->IsBoardBusy() || controller->CurState() != game::GameState::Start || !board->cardGroup)
+            return false;
+        std::vector<game::Card*> tiles = LiveTiles(*board);
+        if (m_Plan.empty() || !Valid(tiles))
+            m_Plan = Solve(tiles, board->CurGameLevel ? board->CurGameLevel->groupCount : 1);
+        if (m_Plan.empty())
+            return false;
+        const auto [a, b] = m_Plan.front();
+        m_Plan.erase(m_Plan.begin());
+        Tap(Find(tiles, a));
+        Tap(Find(tiles, b));
+        std::printf("autoplay: pair %d tapped\n", ++m_Pairs);
+        std::fflush(stdout);
+        return false;
+    }
+
+    bool Won() const { return m_Won; }
+
+private:
+    static constexpr int kFirstTapFrame = 120;
+    static constexpr int kFramesPerPair = 60;
+    static constexpr int kSearchBound = 200000;
+
+    static std::vector<game::Card*> LiveTiles(const game::CardController& board)
+    {
+        std::vector<game::Card*> tiles;
+        for (const engine::Ref<game::Card>& card : board.cardGroup->GetCardList())
+            if (card)
+                tiles.push_back(card.Get());
+        return tiles;
+    }
+
+    static game::Card* Find(const std::vector<game::Card*>& tiles, const game::LayoutPosition& at)
+    {
+        for (game::Card* card : tiles)
+            if (card->GetPosition() == at)
+                return card;
+        return nullptr;
+    }
+
+    bool Valid(const std::vector<game::Card*>& tiles) const
+    {
+        const auto& [a, b] = m_Plan.front();
+        const game::Card* first = Find(tiles, a);
+        const game::Card* second = Find(tiles, b);
+        return first && second && first->Value == second->Value && tiles.size() == m_Plan.size() * 2;
+    }
+
+    void Tap(const game::Card* card)
+    {
+        if (!card || !card->TouchObj)
+            return;
+        const engine::Vector3 at = card->TouchObj->GetTransform()->Position();
+        engine::EventSystem::Current()->QueuePointer(engine::EventSystem::PointerAction::Press, {at.x, at.y});
+        engine::EventSystem::Current()->QueuePointer(engine::EventSystem::PointerAction::Release, {at.x, at.y});
+        ++m_Taps;
+    }
+
+    using Pair = std::pair<game::LayoutPosition, game::LayoutPosition>;
+
+    // An order of pairs that empties the board, or the pairs free now when the search gives up.
+    static std::vector<Pair> Solve(const std::vector<game::Card*>& tiles, int groupCount)
+    {
+        std::vector<std::optional<game::LayoutPosition>> board;
+        std::vector<int> faces;
+        for (const game::Card* card : tiles) {
+            board.push_back(card->GetPosition());
+            faces.push_back(card->Value);
+        }
+        std::vector<Pair> plan;
+        int budget = kSearchBound;
+        if (Search(board, faces, groupCount, plan, budget))
+            return plan;
+        plan.clear();
+        const std::vector<std::pair<size_t, size_t>> free = FreePairs(board, faces, groupCount);
+        if (!free.empty())
+            plan.emplace_back(*board[free.front().first], *board[free.front().second]);
+        return plan;
+    }
+
+    static std::vector<std::pair<size_t, size_t>> FreePairs(
+        const std::vector<std::optional<game::LayoutPosition>>& board, const std::vector<int>& faces, int groupCount)
+    {
+        std::vector<size_t> free;
+        for (size_t i = 0; i < board.size(); ++i)
+            if (board[i] && !game::CardController::CheckCovered(board, *board[i], groupCount))
+                free.push_back(i);
+        std::vector<std::pair<size_t, size_t>> pairs;
+        for (size_t i = 0; i < free.size(); ++i)
+            for (size_t j = i + 1; j < free.size(); ++j)
+                if (faces[free[i]] == faces[free[j]])
+                    pairs.emplace_back(free[i], free[j]);
+        return pairs;
+    }
+
+    static bool Search(std::vector<std::optional<game::LayoutPosition>>& board, const std::vector<int>& faces,
+                       int groupCount, std::vector<Pair>& plan, int& budget)
+    {
+        if (plan.size() * 2 == board.size())
+            return true;
+        if (--budget < 0)
+            return false;
+        for (const auto& [i, j] : FreePairs(board, faces, groupCount)) {
+            const game::LayoutPosition a = *board[i], b = *board[j];
+            board[i].reset();
+            board[j].reset();
+            plan.emplace_back(a, b);
+            if (Search(board, faces, groupCount, plan, budget))
+                return true;
+            plan.pop_back();
+            board[i] = a;
+            board[j] = b;
+        }
+        return false;
+    }
+
+    std::vector<Pair> m_Plan;
+    int m_Frame = 0;
+    int m_Taps = 0;
+    int m_Pairs = 0;
+    int m_LevelId = -1;
+    int m_AfterEnd = 0;
+    bool m_Reported = false;
+    bool m_Won = false;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -129,9 +291,20 @@ int main(int argc, char** argv)
     int exitCode = 0;
     if (options.headless) {
         engine::Screen::SetSize(540, 960);
-        const uint64_t frames = options.frames.value_or(300);
-        for (uint64_t i = 0; i < frames && !engine.QuitRequested(); ++i)
+        const uint64_t frames = options.frames.value_or(options.autoplay ? 3600 : 300);
+        std::optional<Autoplay> autoplay;
+        if (options.autoplay)
+            autoplay.emplace();
+        for (uint64_t i = 0; i < frames && !engine.QuitRequested(); ++i) {
             engine.Step(1.0f / 60.0f);
+            if (autoplay && autoplay->AfterFrame())
+                break;
+        }
+        if (autoplay && !autoplay->Won())
+            exitCode = 3;
+    } else if (options.autoplay) {
+        std::fputs("mahjong: --autoplay needs --headless\n", stderr);
+        exitCode = 2;
     } else if (engine::Engine::Get<engine::Presenter>().OpenWindow()) {
         engine.Run(options.frames.value_or(0));
     } else {

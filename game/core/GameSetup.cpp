@@ -9,6 +9,7 @@
 #include "game/data/DataHooks.h"
 #include "game/data/DataManager.h"
 #include "game/templates/BoardTemplates.h"
+#include "game/templates/GameSceneTemplate.h"
 #include "game/templates/StartupTemplates.h"
 #include "sdk/core/AnalyticsManager.h"
 
@@ -22,6 +23,7 @@ void RegisterGame()
     };
     RegisterStartupTemplates();
     BoardTemplates::Register();
+    GameSceneTemplate::Register();
 
     // The start-up scene: the app shell and the data store, which outlive it, and the loading screen. The audio
     // manager is made here and outlives the scene too.
@@ -31,8 +33,8 @@ void RegisterGame()
         engine::Object::Create("DataManager")->AddComponent<DataManager>();
         engine::Resources::Instantiate("Prefabs/LoadPanel");
     });
-    // The game scene; the board and the level controller join it later.
-    engine::SceneManager::Register("Game", [] { engine::Resources::Instantiate("Prefabs/GameHeader"); });
+    // The game scene: header, board, toolbar and the level controller, which starts the current level.
+    engine::SceneManager::Register("Game", [] { engine::Resources::Instantiate(GameSceneTemplate::Path); });
 }
 
 } // namespace game
