@@ -123,9 +123,9 @@ engine::Object* GameSceneTemplate::Build()
     engine::Text* timeText = Label("TimeText", timeRect, {0, 30}, {300, 60}, 44, kIvory, "0:00");
     std::array<engine::Ref<engine::Object>, 3> stars;
     for (int i = 0; i < 3; ++i) {
-        engine::Image* slot = Block("StarBg" + std::to_string(i), timeRect, {-100.0f + 100.0f * i, -80}, {56, 56},
-                                    kNight);
-        stars[i] = Block("FillStar", slot->GetObject(), {0, 0}, {48, 48}, kGold)->GetObject();
+        engine::Image* slot = TemplateParts::Picture("StarBg" + std::to_string(i), timeRect,
+                                                     {-100.0f + 100.0f * i, -80}, {56, 56}, "star_small_off");
+        stars[i] = TemplateParts::Picture("FillStar", slot->GetObject(), {0, 0}, {56, 56}, "star_small_on")->GetObject();
     }
 
     engine::Button* menu = Press("MenuBtn", headObject, {-440, 60}, {140, 120}, kJade, "Menu");
@@ -143,6 +143,9 @@ engine::Object* GameSceneTemplate::Build()
     bottomRect->SetAnchoredPosition({0, 0});
     auto* layout = bottom->GetObject()->AddComponent<engine::HorizontalLayoutGroup>();
     layout->SetChildAlignment(engine::TextAnchor::MiddleLeft);
+    // The buttons keep the size they are built with; they have no preferred size of their own to be given.
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(false);
     layout->SetChildForceExpandWidth(false);
     layout->SetChildForceExpandHeight(false);
     layout->SetPadding({18, 18, 35, 35});
