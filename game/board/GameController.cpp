@@ -1016,11 +1016,8 @@ void GameController::DailyGameOver(bool isSuccess, int currentTime, int bestTime
 int GameController::StarCount() const
 {
     const int limit = Limit();
-    if (m_GameMode == GameMode::Combo && Combo) {
-        const int seconds = GetPassTime() / 50;
-        return (Combo->MaxComboNum() >= Combo->TargetComboTime() ? 1 : 0) +
-               (seconds < Combo->TargetTime() ? 1 : 0) + (!Combo->IsUseHint() ? 1 : 0);
-    }
+    if (m_GameMode == GameMode::Combo && Combo)
+        return Combo->GetStarNum(GetPassTime() / 50);
     return (m_CurrentTime > 0 ? 1 : 0) + (m_CurrentTime > limit * 25 ? 1 : 0) + (m_CurrentTime > limit * 50 ? 1 : 0);
 }
 
