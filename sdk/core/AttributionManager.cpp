@@ -19,15 +19,8 @@ engine::Ref<LumafenAppsFlyerObj> g_Instance;
 
 bool Started() { return static_cast<bool>(g_Instance); }
 
-// The query of a link, without its '?' and fragment; empty when it has none.
-std::string QueryOf(const std::string& link)
-{
-    const size_t question = link.find('?');
-    if (question == std::string::npos)
-        return {};
-    const size_t hash = link.find('#', question);
-    return link.substr(question + 1, hash == std::string::npos ? std::string::npos : hash - question - 1);
-}
+// The hub handlers, held across a destroyed and started-again component so they are subscribed once per process.
+bool g_Subscribed = false;
 
 } // namespace
 
@@ -42,6 +35,9 @@ void AttributionManager::Initialize(bool isDebugMode)
     g_Instance = object->AddComponent<LumafenAppsFlyerObj>();
     g_Instance->Initialize(settings.AppsFlyerDevKey(), settings.IOSAppId, isDebugMode);
 
+    if (g_Subscribed)
+        return;
+    g_Subscribed = true;
     LumaEventHandler::OnAdTrackEvent.Subscribe(&AttributionManager::AdTrackEvent);
     LumaEventHandler::OnTrackEvent.Subscribe(&AttributionManager::TrackEvent);
     LumaEventHandler::OnTrackRevenueEvent.Subscribe(&AttributionManager::TrackRevenueEvent);
@@ -77,13 +73,17 @@ std::string AttributionManager::GetCampaign()
 {
     using engine::PlayerPrefs;
     if (PlayerPrefs::HasKey(FacebookPlatform::kCampaignKey)) {
-        const auto query = FacebookPlatform::ParseQueryString(QueryOf(PlayerPrefs::GetString(FacebookPlatform::kCampaignKey)));
+        const auto query = FacebookPlatform::LinkQuery(PlayerPrefs::GetString(FacebookPlatform::kCampaignKey));
         auto it = query.find("campaign");
         return it == query.end() ? "organic" : it->second;
     }
     return PlayerPrefs::GetString(LumafenAppsFlyerObj::CampaignKey, "organic");
 }
 
-void AttributionManager::ResetProcessState() { g_Instance = nullptr; }
+void AttributionManager::ResetProcessState()
+{
+    g_Instance = nullptr;
+    g_Subscribed = false;
+}
 
 } // namespace Lumafen

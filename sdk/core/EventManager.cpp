@@ -144,7 +144,7 @@ void EventManager::AnalyticFillEcpm(int format, double revenue)
     std::set<float> counted;
     for (const auto& rule : rules) {
         for (const auto& pre : rule.pre_ecpm) {
-            if (pre.format != format || pre.ecpm > revenue * 1000 || !counted.insert(pre.ecpm).second)
+            if (pre.format != format || FloatAsDouble(pre.ecpm) > revenue * 1000 || !counted.insert(pre.ecpm).second)
                 continue;
             AnalyticsPreference::SetAdFillEcpmCount(format, pre.ecpm);
             LumaLogger::Log(TAG, fmt::format("Ad {} set to ecpm {}", format, pre.ecpm));

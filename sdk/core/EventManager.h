@@ -38,7 +38,7 @@ public:
 
     // Rewarded impressions per session, the current one last; filled from the stored history on first update.
     static inline std::vector<int> sessionRewardedAdList;
-    // The rewarded cache size once computed; 0 until then.
+    // The rewarded cache size once computed; 0 until then or until remote values are activated.
     static inline int64_t cacheRewardedAdMaxSize = 0;
     static inline std::optional<ActiveConfig> activeConfig;
     // An active-day (consecutive-day) event is due; the session start's day count sets them.
@@ -82,7 +82,7 @@ public:
     // Counts one rewarded impression in the current session's entry, or opens the entry when the session has none.
     static void SaveSessionRewardedAd();
     // The rewarded cache size: the first user layer that the busiest recent session falls into, else the remote
-    // maximum. Kept for the process once not 0.
+    // maximum. Kept, once not 0, until remote values are activated again.
     static int64_t RewardedAdsCacheMax();
     // Sends the event and sets the user property once per name and value, ever.
     static void ABUserProperty(const std::string& name, const std::string& param, const std::string& value);
@@ -91,7 +91,8 @@ public:
 
     // Parses the lists not held yet (tCPA, tROAS, Accrue, Session, Impression); each list on its own.
     static void InitializeEventConfig();
-    // Forgets every parsed list; the next trigger parses them again.
+    // Forgets every parsed list, the day config and the rewarded cache size; the next use reads the activated
+    // remote values again. Main thread.
     static void OnConfigUpdated();
     // The parsed list of a type; empty when there is none.
     static std::vector<EventConfig> Rules(EventType type);
@@ -120,6 +121,9 @@ public:
     static void ResetProcessState();
 
 private:
+    // The double that the float's shortest text names: 0.012f travels, and compares with doubles, as 0.012, not as
+    // its widened 0.0120000001.
+    static double FloatAsDouble(float value);
     static void OnRevenuePaid(const std::string& unitId, double revenue, const std::string& source,
                               const std::string& format, const std::string& placement, const std::string& waterfall,
                               const std::string& requestKey, int cache_size, int storage_time);

@@ -71,16 +71,15 @@ std::string ValueKey(std::string_view eventName) { return std::string(eventName)
 
 void AddOne(const std::string& key) { PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key, 0) + 1); }
 
-// The double that the float's shortest text names: 0.012f travels as 0.012, not as its widened 0.0120000001.
-double FloatAsDouble(float value)
+} // namespace
+
+double EventManager::FloatAsDouble(float value)
 {
     const std::string text = ParamText(value);
     double parsed = value;
     std::from_chars(text.data(), text.data() + text.size(), parsed);
     return parsed;
 }
-
-} // namespace
 
 template <class Fire> void EventManager::AddToRevenueSums(EventType type, double revenue, Fire&& fire)
 {
@@ -133,8 +132,12 @@ void EventManager::InitializeEventConfig()
 
 void EventManager::OnConfigUpdated()
 {
-    std::lock_guard lock(g_RulesMutex);
-    g_EventDict.clear();
+    {
+        std::lock_guard lock(g_RulesMutex);
+        g_EventDict.clear();
+    }
+    cacheRewardedAdMaxSize = 0;
+    activeConfig.reset();
 }
 
 std::vector<EventConfig> EventManager::Rules(EventType type) { return Snapshot(Held(type)); }
@@ -362,8 +365,6 @@ void EventManager::ResetProcessState()
 {
     OnConfigUpdated();
     sessionRewardedAdList.clear();
-    cacheRewardedAdMaxSize = 0;
-    activeConfig.reset();
     activeEventStatus = false;
     conActiveEventStatus = false;
 }

@@ -13,6 +13,8 @@
 #include <charconv>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace Lumafen {
 
@@ -104,22 +106,6 @@ std::string UrlDecode(const std::string& text)
         }
     }
     return out;
-}
-
-std::map<std::string, std::string> DecodedQuery(const std::string& query)
-{
-    std::map<std::string, std::string> result;
-    size_t start = 0;
-    while (start <= query.size()) {
-        size_t amp = query.find('&', start);
-        std::string piece = query.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
-        if (size_t eq = piece.find('='); eq != std::string::npos)
-            result[UrlDecode(piece.substr(0, eq))] = UrlDecode(piece.substr(eq + 1));
-        if (amp == std::string::npos)
-            break;
-        start = amp + 1;
-    }
-    return result;
 }
 
 std::string OrNull(const std::map<std::string, std::string>& query, const char* key)
@@ -280,40 +266,51 @@ void FacebookPlatform::DeepLinkCallback(const platform::AppLinkResult& result)
     if (!uri || uri->scheme != "analysis" || uri->host != "authority")
         return;
 
-    std::map<std::string, std::string> query;
-    std::optional<std::invalid_argument> failure;
-    try {
-        query = DecodedQuery(uri->query);
-    } catch (const std::invalid_argument& e) {
-        failure = e;
-        query = ParseQueryString(uri->query);
-    }
+    std::string brokenEscape;
+    const std::map<std::string, std::string> query = ParseQueryString(uri->query, &brokenEscape);
     AttributionMap attribution{
         {"campaign", OrNull(query, "campaign")}, {"adset", OrNull(query, "adset")}, {"ad", OrNull(query, "ad")}};
     ParamMap parameters{{"campaign", attribution["campaign"]}, {"adset", attribution["adset"]}, {"ad", attribution["ad"]}};
     AnalyticsManager::SendEvent("trafficsource", &parameters);
-    if (failure)
-        AnalyticsManager::SendException(*failure);
+    if (!brokenEscape.empty())
+        AnalyticsManager::SendException(std::invalid_argument(brokenEscape));
     engine::PlayerPrefs::SetString(kCampaignKey, result.targetUrl);
     LumaEventHandler::AttributionChangeEvent(attribution);
 }
 
-std::map<std::string, std::string> FacebookPlatform::ParseQueryString(const std::string& query)
+std::map<std::string, std::string> FacebookPlatform::ParseQueryString(const std::string& query,
+                                                                     std::string* brokenEscape)
 {
-    std::map<std::string, std::string> result;
-    std::string text = !query.empty() && query[0] == '?' ? query.substr(1) : query;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    const std::string text = !query.empty() && query[0] == '?' ? query.substr(1) : query;
     size_t start = 0;
     while (true) {
-        size_t amp = text.find('&', start);
+        const size_t amp = text.find('&', start);
         std::string piece = text.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
-        size_t eq = piece.find('=');
-        if (eq != std::string::npos && piece.find('=', eq + 1) == std::string::npos)
-            result[piece.substr(0, eq)] = piece.substr(eq + 1);
+        if (const size_t eq = piece.find('='); eq != std::string::npos)
+            pairs.emplace_back(piece.substr(0, eq), piece.substr(eq + 1));
         if (amp == std::string::npos)
             break;
         start = amp + 1;
     }
+    std::map<std::string, std::string> result;
+    try {
+        for (const auto& [name, value] : pairs)
+            result[UrlDecode(name)] = UrlDecode(value);
+    } catch (const std::invalid_argument& e) {
+        if (brokenEscape)
+            *brokenEscape = e.what();
+        result.clear();
+        for (const auto& [name, value] : pairs)
+            result[name] = value;
+    }
     return result;
+}
+
+std::map<std::string, std::string> FacebookPlatform::LinkQuery(const std::string& link)
+{
+    const std::optional<Uri> uri = ReadUri(link);
+    return uri ? ParseQueryString(uri->query) : std::map<std::string, std::string>{};
 }
 
 } // namespace Lumafen

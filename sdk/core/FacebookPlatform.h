@@ -38,8 +38,13 @@ public:
     // A link "analysis://authority?campaign=..&adset=..&ad=.." sends "trafficsource", keeps the link and tells the
     // hub's attribution event.
     void DeepLinkCallback(const platform::AppLinkResult& result);
-    // Splits "?a=1&b=2" into its pairs as they stand, without decoding; a later duplicate wins.
-    static std::map<std::string, std::string> ParseQueryString(const std::string& query);
+    // Splits "?a=1&b=2" into its pairs, names and values form-decoded ('+' a blank, %XX a byte); a value keeps any
+    // further '=', a piece without '=' is dropped, a later duplicate wins. When an escape is broken every pair is
+    // kept as it stands and `brokenEscape`, if given, gets what was wrong.
+    static std::map<std::string, std::string> ParseQueryString(const std::string& query,
+                                                               std::string* brokenEscape = nullptr);
+    // The decoded query pairs of a link as DeepLinkCallback reads it; empty when the text is not a link.
+    static std::map<std::string, std::string> LinkQuery(const std::string& link);
 
 private:
     bool Initialized() const;

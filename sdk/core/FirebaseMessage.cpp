@@ -10,12 +10,36 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Lumafen {
 
 namespace {
 bool g_Initialized = false;
+
+// The stored topic list; empty (and logged) when it does not parse.
+std::vector<std::string> StoredTopics()
+{
+    std::vector<std::string> topics;
+    std::string stored = engine::PlayerPrefs::GetString(FirebaseMessage::kSubscribedTopicsKey);
+    if (stored.empty())
+        return topics;
+    engine::JsonParseResult parsed = engine::ParseJson(stored);
+    if (!parsed || !parsed.value->is_array()) {
+        LumaLogger::LogError("获取主题列表失败: " + (parsed ? std::string("not a list of topics") : parsed.error));
+        return {};
+    }
+    for (const auto& item : *parsed.value)
+        if (item.is_string())
+            topics.push_back(item.get<std::string>());
+    return topics;
+}
+
+void StoreTopics(const std::vector<std::string>& topics)
+{
+    engine::PlayerPrefs::SetString(FirebaseMessage::kSubscribedTopicsKey, engine::DumpJson(engine::Json(topics)));
+}
 } // namespace
 
 void FirebaseMessage::Initialize()
@@ -84,8 +108,16 @@ void FirebaseMessage::SubscribeTopic(const std::string& topic)
     LumaLogger::Log(TAG, "Start Subscribed to: " + topic);
     platform::PushService::Current()->SubscribeTopic(topic, [topic](bool success) {
         engine::MainThread::Post([topic, success] {
-            if (success)
-                LumaLogger::Log(TAG, "Subscribed to: " + topic + " successfully");
+            if (!success) {
+                LumaLogger::LogError(TAG, "Subscribe to: " + topic + " failed");
+                return;
+            }
+            LumaLogger::Log(TAG, "Subscribed to: " + topic + " successfully");
+            std::vector<std::string> topics = StoredTopics();
+            if (std::find(topics.begin(), topics.end(), topic) == topics.end()) {
+                topics.push_back(topic);
+                StoreTopics(topics);
+            }
         });
     });
 }
@@ -95,24 +127,18 @@ void FirebaseMessage::UnsubscribeTopic(const std::string& topic)
     platform::PushService::Current()->UnsubscribeTopic(topic, [topic](bool success) {
         engine::MainThread::Post([topic, success] {
             LumaLogger::Log(TAG, fmt::format("Unsubscribe to: {}, result: {}", topic, success ? "True" : "False"));
+            if (!success)
+                return;
+            std::vector<std::string> topics = StoredTopics();
+            if (std::erase(topics, topic) > 0)
+                StoreTopics(topics);
         });
     });
 }
 
 std::vector<std::string> FirebaseMessage::GetSubscribedTopics()
 {
-    std::vector<std::string> topics;
-    std::string stored = engine::PlayerPrefs::GetString(kSubscribedTopicsKey);
-    if (!stored.empty()) {
-        engine::JsonParseResult parsed = engine::ParseJson(stored);
-        if (!parsed || !parsed.value->is_array()) {
-            LumaLogger::LogError("获取主题列表失败: " + (parsed ? std::string("not a list of topics") : parsed.error));
-            return {};
-        }
-        for (const auto& item : *parsed.value)
-            if (item.is_string())
-                topics.push_back(item.get<std::string>());
-    }
+    const std::vector<std::string> topics = StoredTopics();
     std::string joined;
     for (const auto& topic : topics)
         joined += (joined.empty() ? "" : ", ") + topic;

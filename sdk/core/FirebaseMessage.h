@@ -29,6 +29,8 @@ public:
     // Asks for the notification permission unless it is granted; `callback` gets the answer on the main thread.
     static void RequestPermission(std::function<void(PermissionResult)> callback);
     // Subscribes, logging the start and, on success, the end. Main thread.
+    // Asks the push SDK; on its answer (posted to the main thread) a success adds the topic to, or removes it from,
+    // the stored topic list, and a failure is logged.
     static void SubscribeTopic(const std::string& topic);
     static void UnsubscribeTopic(const std::string& topic);
     // The stored topic list; empty when it is missing or does not parse.

@@ -162,6 +162,8 @@ void FirebaseRemoteConfig::Initialization()
         }
         Log(fmt::format("Updated keys: {}", fmt::join(update.updatedKeys, ", ")));
         RemoteConfigService::Current()->ActivateAsync([keys = update.updatedKeys](bool) {
+            if (SdkHooks::OnConfigUpdated)
+                SdkHooks::OnConfigUpdated();
             LumaEventHandler::RemoteConfigUpdatedEvent(keys);
             LogAllValues("UpdatedKeys ");
         });

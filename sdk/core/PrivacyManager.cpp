@@ -195,7 +195,8 @@ bool PrivacyManager::IsGoogleUMPConsent()
 {
     const std::string consents = GetPurposeConsents();
     Log("GoogleUMP Purpose Consent: " + consents);
-    return consents.find('0') == std::string::npos;
+    // Nothing stored (before the form, after a reset) is no consent.
+    return !consents.empty() && consents.find('0') == std::string::npos;
 }
 
 bool PrivacyManager::HasUserConsent()

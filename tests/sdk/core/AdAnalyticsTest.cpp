@@ -90,6 +90,28 @@ TEST_F(AdAnalyticsTest, LongTextPiecesNeverSplitACharacter)
     EXPECT_FALSE(map.Contains("other"));
 }
 
+TEST_F(AdAnalyticsTest, AFillAtExactlyTheFloorCountsAndOneJustBelowDoesNot)
+{
+    struct FloorCase {
+        const char* floor; // as the remote list writes it
+        float ecpm;
+        double revenue;
+        int counted;
+    };
+    const FloorCase kCases[] = {
+        {"0.1", 0.1f, 0.0001, 1},   {"1.7", 1.7f, 0.0017, 1},     {"12.3", 12.3f, 0.0123, 1},
+        {"2.5", 2.5f, 0.0025, 1},   {"0.2", 0.2f, 0.000199, 0},   {"0.3", 0.3f, 0.00031, 1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.floor);
+        Relaunch(1);
+        ActivateRemote({{"ads_troas_config", std::string(R"([{"event_name":"t","thresold_float":1,"pre_ecpm":[)") +
+                                                 R"({"format":1,"ecpm":)" + c.floor + "}]}]"}});
+        EventManager::TriggerAdRequestEvent("ad_filled", "REWARDED", "unit", "0_0", "K", 1, "", "", c.revenue);
+        EXPECT_EQ(AnalyticsPreference::GetAdFillEcpmCount(1, c.ecpm), c.counted);
+    }
+}
+
 TEST_F(AdAnalyticsTest, AFillCountsEachFloorOfTheRoasRulesThatItReachesOnce)
 {
     ActivateRemote({{"ads_troas_config",

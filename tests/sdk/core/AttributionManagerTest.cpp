@@ -149,6 +149,47 @@ TEST_F(AttributionManagerTest, HubEventsReachTheAttributionSdk)
                                       {"placement", "Level_Success"}}));
 }
 
+TEST_F(AttributionManagerTest, AStartAfterTheObjectIsGoneSendsEachHubEventOnce)
+{
+    StartAll();
+    engine::Object::Destroy(engine::Object::Find("LumafenAppsFlyerObj"));
+    StepFrames(1);
+    AttributionManager::Initialize(false);
+    ASSERT_NE(AttributionManager::AttributionInstance(), nullptr);
+
+    LumaEventHandler::TrackEvent("level_10");
+    LumaEventHandler::TrackRevenueEvent("aeo_troas", "USD", 0.015);
+    LumaEventHandler::AdTrackEvent("unit-1", "INTER", 0.0042, "network-x", "Level_Success");
+    EXPECT_EQ(attribution->Events().size(), 2u);
+    EXPECT_EQ(attribution->Revenues().size(), 1u);
+}
+
+TEST_F(AttributionManagerTest, TheCampaignOfADeferredLinkIsTheOneTheHubWasTold)
+{
+    struct LinkCase {
+        const char* query;
+        const char* campaign;
+    };
+    const LinkCase kLinks[] = {
+        {"campaign=summer%20sale&adset=s&ad=a", "summer sale"},
+        {"campaign=spring+sale", "spring sale"},
+        {"campaign=x%3Dy", "x=y"},
+        {"campaign=x=y&adset=s", "x=y"},
+        {"campaign=c%zz&adset=s", "c%zz"},
+        {"adset=s", "null"},
+    };
+    auto fb = std::make_shared<Lumafen::FacebookPlatform>();
+    for (const auto& c : kLinks) {
+        SCOPED_TRACE(c.query);
+        hubAttributions.clear();
+        fb->DeepLinkCallback({std::string("analysis://authority?") + c.query, "u", ""});
+        ASSERT_EQ(hubAttributions.size(), 1u);
+        EXPECT_EQ(hubAttributions[0].at("campaign"), c.campaign);
+        const std::string expected = std::string(c.campaign) == "null" ? "organic" : c.campaign;
+        EXPECT_EQ(AttributionManager::GetCampaign(), expected);
+    }
+}
+
 struct CampaignCase {
     const char* name;
     const char* deepLink; // nothing: none stored

@@ -268,6 +268,26 @@ TEST_F(EventRulesTest, AnActivatedFetchReplacesTheParsedLists)
     EXPECT_EQ(rules[0].event_name, "only_one");
 }
 
+TEST_F(EventRulesTest, ARealTimeUpdateReplacesEverythingReadFromRemoteValues)
+{
+    Relaunch(24);
+    Revenue("INTER", 0.001);
+    ASSERT_EQ(EventManager::Rules(Lumafen::EventType::tROAS).size(), 11u);
+    ASSERT_EQ(EventManager::RewardedAdsCacheMax(), 4);
+    TakeEvents();
+
+    PublishRemote({{"ads_troas_config", R"([{"event_name":"only_one","thresold_float":0.5}])"},
+                   {"rewarded_ad_cache_max", "7"},
+                   {"active_event_config", R"({"accrue_days_threshold":7,"gg_accrue_event_name":["a1","a2"]})"}});
+    Revenue("INTER", 0.001);
+    const auto rules = EventManager::Rules(Lumafen::EventType::tROAS);
+    ASSERT_EQ(rules.size(), 1u);
+    EXPECT_EQ(rules[0].event_name, "only_one");
+    EXPECT_EQ(EventManager::RewardedAdsCacheMax(), 7);
+    EventManager::TriggerActiveEvent(false);
+    EXPECT_THAT(Only(TakeEvents(), {"gg_", "a1", "a2"}), ElementsAre("a2")) << "the second active day, by the new names";
+}
+
 TEST_F(EventRulesTest, LevelRulesRunOnTheLevelTheyName)
 {
     ActivateRemote(

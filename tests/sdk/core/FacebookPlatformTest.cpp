@@ -229,7 +229,7 @@ TEST_F(FacebookPlatformTest, AdRevenueBecomesAPurchaseOnlyWhenRemotelyEnabled)
     EXPECT_EQ(social->Purchases().size(), 1u) << "a switch that does not read as a boolean is off";
 }
 
-TEST(FacebookQueryString, SplitsWithoutDecoding)
+TEST(FacebookQueryString, SplitsAndDecodes)
 {
     using Map = std::map<std::string, std::string>;
     struct Case {
@@ -240,13 +240,20 @@ TEST(FacebookQueryString, SplitsWithoutDecoding)
         {"?a=1&b=2", {{"a", "1"}, {"b", "2"}}},
         {"a=%20&a=x", {{"a", "x"}}},
         {"??a=1", {{"?a", "1"}}},
-        {"a&b=1=2&c=", {{"c", ""}}},
+        {"a&b=1=2&c=", {{"b", "1=2"}, {"c", ""}}},
+        {"a=%20x+y&b%5B%5D=%3d", {{"a", " x y"}, {"b[]", "="}}},
+        {"a=%2&b=%41", {{"a", "%2"}, {"b", "%41"}}},
         {"", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
         EXPECT_EQ(FacebookPlatform::ParseQueryString(c.query), c.expected);
     }
+    std::string broken;
+    FacebookPlatform::ParseQueryString("a=%41", &broken);
+    EXPECT_TRUE(broken.empty());
+    FacebookPlatform::ParseQueryString("a=%zz", &broken);
+    EXPECT_NE(broken.find("%zz"), std::string::npos) << broken;
 }
 
 } // namespace

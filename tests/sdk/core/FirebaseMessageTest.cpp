@@ -120,6 +120,49 @@ TEST_F(FirebaseMessageTest, TopicRequestsLogTheirOutcomeOnTheMainThread)
                                         "[LMLog] [FirebaseMessage] Start Subscribed to: deals ",
                                         "[LMLog] [FirebaseMessage] Subscribed to: news successfully ",
                                         "[LMLog] [FirebaseMessage] Unsubscribe to: old, result: False "));
+    EXPECT_THAT(log.Texts(engine::LogLevel::Error), ElementsAre("[LMLog] [FirebaseMessage] Subscribe to: deals failed "));
+}
+
+TEST_F(FirebaseMessageTest, AnsweredTopicRequestsKeepTheStoredTopicList)
+{
+    struct Request {
+        bool subscribe;
+        const char* topic;
+        bool success;
+        std::vector<std::string> topics; // the stored list after the answer
+    };
+    const Request kRequests[] = {
+        {true, "news", true, {"news"}},
+        {true, "deals", true, {"news", "deals"}},
+        {true, "news", true, {"news", "deals"}},
+        {true, "sport", false, {"news", "deals"}},
+        {false, "news", false, {"news", "deals"}},
+        {false, "sport", true, {"news", "deals"}},
+        {false, "news", true, {"deals"}},
+    };
+    for (const auto& r : kRequests) {
+        SCOPED_TRACE(std::string(r.subscribe ? "subscribe " : "unsubscribe ") + r.topic);
+        if (r.subscribe)
+            FirebaseMessage::SubscribeTopic(r.topic);
+        else
+            FirebaseMessage::UnsubscribeTopic(r.topic);
+        push->AnswerTopicRequest(r.success, platform::AnswerThread::Other);
+        StepFrames(1);
+        EXPECT_EQ(FirebaseMessage::GetSubscribedTopics(), r.topics);
+    }
+    RestartProcess();
+    EXPECT_THAT(FirebaseMessage::GetSubscribedTopics(), ElementsAre("deals")) << "kept for the next launch";
+}
+
+TEST_F(FirebaseMessageTest, ASubscriptionOverAnUnreadableListStartsItAfresh)
+{
+    engine::PlayerPrefs::SetString(FirebaseMessage::kSubscribedTopicsKey, "news,deals");
+    engine::LogCapture log;
+    FirebaseMessage::SubscribeTopic("sport");
+    push->AnswerTopicRequest(true);
+    StepFrames(1);
+    EXPECT_TRUE(log.Contains("[LMLog] 获取主题列表失败: "));
+    EXPECT_THAT(FirebaseMessage::GetSubscribedTopics(), ElementsAre("sport"));
 }
 
 TEST_F(FirebaseMessageTest, TheStoredTopicListIsReadSafely)

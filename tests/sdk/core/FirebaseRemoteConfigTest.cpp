@@ -262,7 +262,7 @@ TEST_F(FirebaseRemoteConfigTest, TypedGettersFallBackOnlyWhenTheValueDoesNotConv
     EXPECT_EQ(FirebaseRemoteConfig::FullscreenIAP(), 8);
 }
 
-TEST_F(FirebaseRemoteConfigTest, ARealTimeUpdateActivatesAndTellsTheGameButNotTheRules)
+TEST_F(FirebaseRemoteConfigTest, ARealTimeUpdateActivatesAndTellsTheRulesThenTheGame)
 {
     StartAndInstallDefaults();
     m_Fake->AnswerFetch(Answer::Success({}));
@@ -273,7 +273,8 @@ TEST_F(FirebaseRemoteConfigTest, ARealTimeUpdateActivatesAndTellsTheGameButNotTh
     EXPECT_TRUE(capture.Contains("[LMLog] [RemoteConfig] Updated keys: count_event_config "));
     EXPECT_TRUE(m_Events.empty());
     ASSERT_TRUE(m_Fake->AnswerActivate());
-    EXPECT_EQ(m_Events, (std::vector<std::string>{"updated count_event_config"}));
+    // The rules forget their parsed lists before the game hears of the update, so what it reads is fresh.
+    EXPECT_EQ(m_Events, (std::vector<std::string>{"rules told", "updated count_event_config"}));
     EXPECT_EQ(FirebaseRemoteConfig::Accrue(), "[]");
     EXPECT_TRUE(capture.Contains("[LMLog] [RemoteConfig] UpdatedKeys count_event_config: [] "));
 

@@ -223,6 +223,7 @@ TEST_F(ConsentFlowTest, FailuresAreRetriedWithBackOffUntilOneSucceeds)
     EXPECT_TRUE(log.Contains("[Privacy] InitializeGoogleUMPFlow 7 "));
 
     consent->SetCanRequestAds(true);
+    utils->SetText(platform::TcfKeys::PurposeConsents, "1111111111");
     consent->AnswerUpdate();
     StepFrames(2);
     EXPECT_EQ(flowCompletions, 1);
@@ -256,7 +257,8 @@ struct ConsentStringCase {
 
 TEST_F(ConsentFlowTest, UserConsentMeansNoPurposeRefused)
 {
-    const ConsentStringCase cases[] = {{"1111111111", true}, {"1111011111", false}, {"", true}, {"0", false}};
+    // Nothing stored (first launch, after a reset) is no consent.
+    const ConsentStringCase cases[] = {{"1111111111", true}, {"1111011111", false}, {"", false}, {"0", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.purposes);
         utils->SetText(platform::TcfKeys::PurposeConsents, c.purposes);

@@ -53,6 +53,14 @@ void RulesProcess::ActivateRemote(const platform::RemoteEntries& values)
     ASSERT_TRUE(remote->AnswerActivate());
 }
 
+void RulesProcess::PublishRemote(const platform::RemoteEntries& values)
+{
+    ASSERT_TRUE(remote->PublishUpdate(values));
+    StepFrames(1);
+    ASSERT_TRUE(remote->AnswerActivate());
+    StepFrames(1);
+}
+
 void RulesProcess::Revenue(const std::string& format, double revenue)
 {
     Lumafen::EventManager::TriggerAdLifecycleEvent(static_cast<Lumafen::AdLifecycle>(5), "unit-1", "network-1",

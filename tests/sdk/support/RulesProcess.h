@@ -24,6 +24,8 @@ protected:
     void AdvanceHours(double hours);
     // Activates remote values as a fetch of this process would; the rule lists are parsed again on next use.
     void ActivateRemote(const platform::RemoteEntries& values);
+    // Publishes values as a real-time update (on the service's thread) and answers the activation it starts.
+    void PublishRemote(const platform::RemoteEntries& values);
 
     // One ad revenue of the format, as the ad strategies report it.
     void Revenue(const std::string& format, double revenue);
