@@ -64,6 +64,8 @@ public:
 protected:
     // Wraps a step that runs later (a delayed call, a post) so that it does nothing once this format is gone.
     std::function<void()> WhileAlive(std::function<void()> step) const;
+    // Reads as expired once this format is gone; for later steps that take arguments.
+    std::weak_ptr<bool> Lifetime() const { return m_Alive; }
     // Subscribes `handler` to the resume event for the life of this format.
     void SubscribeApplicationResume(std::function<void()> handler);
 

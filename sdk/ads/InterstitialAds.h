@@ -43,6 +43,9 @@ public:
     static inline AdEvent<const std::string&> mOnInterstitialAdLoadedEvent;
     static inline AdEvent<const std::string&> mOnInterstitialAdClickedEvent;
 
+    // Seconds between two sweeps of expired cached ads.
+    static constexpr float kExpirySweepSeconds = 300.0f;
+
     // Whether the mediation SDK reports itself initialised; the back end fills it. Unset counts as initialised.
     static inline std::function<bool()> MediationInitialized;
 
@@ -104,6 +107,8 @@ protected:
     virtual void OnInterstitialAdClickedEvent(const std::string& json) = 0;
     virtual void OnApplicationResumeEvent() = 0;
 
+    // Takes the floors, when given and not empty, and names the highest one as `topConfig`.
+    void SetFloors(const std::vector<AdConfigInfo>* floors);
     // Subscribes the seven handlers and the resume handler, for the life of this strategy.
     void SubscribeEvents();
     // The number of cached ads that the reports carry.
@@ -118,13 +123,29 @@ protected:
     static void ReportRequest(const std::string& eventName, const std::string& config, const std::string& type,
                               const std::string& key, int cacheSize, const std::string& failReason,
                               const std::string& waterfall, double revenue);
-    // One lifecycle step of `ad` with the showing request key, not rewarded, impression time 0.
+    // One lifecycle step of `ad`, not rewarded, impression time 0; the request key is the showing one unless
+    // another is given.
     void ReportLifecycle(AdLifecycle step, const LumaAdInfo& ad, const std::string& failReason, int cacheSize,
-                         int storageTime) const;
+                         int storageTime, const std::string* key = nullptr) const;
     // Calls and clears the dismiss handler.
     void CallDismissHandler();
     // Stamps a fill with the request that asked it and the fill time.
     static void StampFill(LumaAdInfo& ad, const std::string& type, const std::string& key);
+
+    // The show of a chosen cached ad: keeps the handler, sends "ad_show", "interstitial_ad_trigger" and
+    // "interstitial_ad_show" (with "ad_load_state" when given), takes the ad out of the caches and shows it after
+    // `delay` seconds.
+    void StartShow(const LumaAdInfo& ad, const std::string& placement, const ParamMap* customData,
+                   std::function<void()> handler, float delay, const std::string* adLoadState);
+    // The events of a show request that finds no ad.
+    static void SendNoAdEvents(const std::string& placement, const std::string* adLoadState);
+    // Takes every ad cached longer than the expiry age out of both caches and destroys it in the manager.
+    void DropExpiredAds();
+    // Marks the best fill of the cycle (the earliest on a tie) as winner, in the caches too; false for an empty
+    // cycle. The cycle's list is left as it is.
+    bool MarkCycleWinner();
+    // Schedules `sweep` every expiry period for the life of this strategy.
+    void RepeatExpirySweep(std::function<void()> sweep);
 
     // The ecpm of the floor of the current waterfall request (0 for the base unit); a climb asks only above it.
     double requestEcpm = 0.0;

@@ -12,9 +12,6 @@ namespace Lumafen {
 // revenue; cached ads older than 30 minutes are dropped on a sweep every 300 s. Created once by the back end.
 class InterstitialAdsCsv7 : public InterstitialAds {
 public:
-    // Seconds between two expiry sweeps.
-    static constexpr float kExpirySweepSeconds = 300.0f;
-
     // Loads at once and starts the expiry sweep.
     InterstitialAdsCsv7(const std::string& baseAdId, const std::string& amazonInterstitialAdId,
                         const std::vector<AdConfigInfo>* adsInfoList,
@@ -42,6 +39,11 @@ protected:
     void OnInterstitialAdHiddenEvent(const std::string& json) override;
     void OnInterstitialAdClickedEvent(const std::string& json) override;
     void OnApplicationResumeEvent() override;
+
+private:
+    // After a fill that does not end the cycle: the next floor above the current one, or the cycle's end.
+    void Climb(double revenue);
+    void EndCycle();
 };
 
 } // namespace Lumafen

@@ -1,0 +1,278 @@
+#include "sdk/ads/InterstitialAdsCsv7.h"
+
+#include "engine/app/Clock.h"
+#include "platform/LumaMaxAdsManager.h"
+#include "sdk/ads/AdConst.h"
+#include "sdk/ads/AdText.h"
+#include "sdk/ads/AdsImpl.h"
+#include "sdk/ads/FloorChoice.h"
+#include "sdk/core/AnalyticsManager.h"
+#include "sdk/core/LumaLogger.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Lumafen {
+
+namespace {
+
+constexpr size_t kCacheLimit = 3;
+constexpr int kWinnerLimit = 2;
+constexpr int kMaxBackoffPower = 6;
+
+} // namespace
+
+InterstitialAdsCsv7::InterstitialAdsCsv7(const std::string& baseAdId, const std::string& amazonInterstitialAdId,
+                                         const std::vector<AdConfigInfo>* adsInfoList,
+                                         std::optional<InterLogicConfig::Config> logicConfig)
+{
+    this->baseAdId = baseAdId;
+    amazonSlotId = amazonInterstitialAdId;
+    this->logicConfig = logicConfig;
+    AnalyticsManager::UserProperty(AdConst::InterstitialUserProperty, "csv7");
+    SetFloors(adsInfoList);
+    SubscribeEvents();
+    LoadAd(0.0, LoadState::WIN);
+    CheckCacheExpired();
+}
+
+std::optional<AdConfigInfo> InterstitialAdsCsv7::GetAdUnitId(double baseRevenue)
+{
+    if (adsInfoList.empty())
+        return AdConfigInfo{baseAdId, 0.0, ""};
+    if (baseRevenue != 0.0)
+        return LowestFloorAbove(adsInfoList, baseRevenue);
+    const double best = GetHistoryMaxRevenue(AdFormat::INTER);
+    if (best == 0.0)
+        return AdConfigInfo{baseAdId, 0.0, ""};
+    return HighestFloorWithin(adsInfoList, best);
+}
+
+void InterstitialAdsCsv7::LoadAd(const AdConfigInfo& config, LoadState state)
+{
+    if (isLoadingAd) {
+        LumaLogger::Log(TAG, "Ad is loading.");
+        return;
+    }
+    isLoadingAd = true;
+    loadState = state;
+    loadingAdTimeDict[config.aid] = engine::Clock::Now();
+    waterfallConfig = config.aid + "_" + config.keywords;
+    requestEcpm = config.ecpm;
+    requestType = InitRequestType();
+    GenerateReqeustKey("");
+    LumaLogger::Log(TAG, "LoadAd id: " + config.aid + ", keywords: " + config.keywords + ", ecpm: " +
+                             NumberText(config.ecpm) + " loadState: " + Name(state) + ", requestKey: " + requestKey);
+    ReportRequest("ad_request", waterfallConfig, requestType, requestKey, -1, "", "", 0.0);
+    Manager().loadInterstitialMaxAds(config.aid, amazonSlotId);
+}
+
+bool InterstitialAdsCsv7::IsInterstitialReady()
+{
+    const bool mediationReady = !MediationInitialized || MediationInitialized();
+    return mediationReady && Manager().isInterstitialReady();
+}
+
+bool InterstitialAdsCsv7::ShowInterstitial(const std::string& placement, const ParamMap* customData,
+                                           std::function<void()> handler, float delay)
+{
+    CheckLoadingTaskTimeout();
+    const bool ready = IsInterstitialReady();
+    if (ready) {
+        if (const auto ad = GetOptimalAd()) {
+            StartShow(*ad, placement, customData, std::move(handler), delay, nullptr);
+            return true;
+        }
+    } else {
+        LumaLogger::Log(TAG, "Interstital not ready");
+    }
+    SendNoAdEvents(placement, nullptr);
+    return false;
+}
+
+bool InterstitialAdsCsv7::ShouldRequest()
+{
+    if (adsInfoList.empty())
+        return lumaAdsList.size() < kCacheLimit;
+    const auto winners = std::count_if(lumaAdsList.begin(), lumaAdsList.end(),
+                                       [](const LumaAdInfo& ad) { return ad.isWinner; });
+    LumaLogger::Log(TAG, "winner size " + std::to_string(winners) + ", cache size " +
+                             std::to_string(lumaAdsList.size()));
+    return winners < kWinnerLimit || lumaAdsList.size() < kCacheLimit;
+}
+
+void InterstitialAdsCsv7::SetWinner()
+{
+    if (!MarkCycleWinner())
+        return;
+    AnalyticsManager::SendEvent("winner_result",
+                                ParamMap{{"ad_format", ParamName(AdFormat::INTER)},
+                                         {"cache_size", static_cast<int32_t>(cachedAdList.size())}});
+    cachedAdList.clear();
+}
+
+void InterstitialAdsCsv7::CheckCacheExpired()
+{
+    RepeatExpirySweep([this] {
+        LumaLogger::Log(TAG, "CheckCacheExpired");
+        DropExpiredAds();
+        if (ShouldRequest())
+            LoadAd(0.0, LoadState::WIN);
+    });
+}
+
+void InterstitialAdsCsv7::EndCycle()
+{
+    SetWinner();
+    if (ShouldRequest())
+        LoadAd(0.0, LoadState::WIN);
+}
+
+void InterstitialAdsCsv7::Climb(double revenue)
+{
+    const auto next = GetAdUnitId(revenue);
+    // Only a floor above the one that just filled is worth asking; asking the same one again never ends.
+    if (!next || next->aid.empty() || next->ecpm <= requestEcpm) {
+        EndCycle();
+        return;
+    }
+    LoadAd(*next, historyRevenueList.empty() ? LoadState::BASE : LoadState::TOP);
+}
+
+void InterstitialAdsCsv7::OnInterstitialAdLoadedEvent(const std::string& json)
+{
+    LumaAdInfo ad = DeserializeAdInfo(json);
+    LumaLogger::Log(TAG, "OnInterstitialAdLoadedEvent: id-" + ad.adUnitId + ", revenue-" + NumberText(ad.revenue) +
+                             ", network-" + ad.networkName + ", loadState-" + Name(loadState) + ", waterfall-" +
+                             ad.waterfall);
+    retryAttempt = 0;
+    isLoadingAd = false;
+    loadingAdTimeDict.erase(ad.adUnitId);
+    StampFill(ad, requestType, requestKey);
+    if (ad.isCached) {
+        lumaAdsList.push_back(ad);
+        SetHistoryRevenue(AdFormat::INTER, ad.revenue);
+    }
+    cachedAdList.push_back(ad);
+    ReportRequest("ad_filled", waterfallConfig, requestType, requestKey, CacheSize(), "", ad.waterfall, ad.revenue);
+    if (adsInfoList.empty() || waterfallConfig == topConfig || ad.revenue == 0.0)
+        EndCycle();
+    else
+        Climb(ad.revenue);
+}
+
+void InterstitialAdsCsv7::OnInterstitialAdLoadFailedEvent(const std::string& unitId, const std::string& errorJson)
+{
+    loadingAdTimeDict.erase(unitId);
+    const LumaAdError error = DeserializeAdError(errorJson);
+    LumaLogger::Log(TAG, "OnInterstitialAdLoadFailedEvent: id-" + unitId + ", errorCode-" +
+                             std::to_string(error.code) + ", errorMsg-" + error.message + ", loadState-" +
+                             Name(loadState) + ", waterfall-" + error.waterfall);
+    isLoadingAd = false;
+    ReportRequest("ad_request_failed", waterfallConfig, requestType, requestKey, CacheSize(), error.message,
+                  error.waterfall, 0.0);
+    switch (loadState) {
+    case LoadState::BASE:
+        retryAttempt += 1;
+        StatusManager::Invoke(WhileAlive([this] {
+                                  if (ShouldRequest())
+                                      LoadAd(0.0, LoadState::WIN);
+                              }),
+                              static_cast<float>(std::exp2(std::min(kMaxBackoffPower, retryAttempt))));
+        break;
+    case LoadState::TOP:
+        EndCycle();
+        break;
+    case LoadState::WIN:
+        LoadAd(AdConfigInfo{baseAdId, 0.0, ""}, LoadState::BASE);
+        break;
+    }
+}
+
+void InterstitialAdsCsv7::OnInterstitialAdDisplayedEvent(const std::string& json)
+{
+    CancelDismissTask();
+    const LumaAdInfo ad = DeserializeAdInfo(json);
+    LumaLogger::Log(TAG, "OnInterstitialAdDisplayedEvent: id-" + ad.adUnitId + ", revenue-" +
+                             NumberText(ad.revenue) + ", network-" + ad.networkName + ", waterfall-" + ad.waterfall);
+}
+
+void InterstitialAdsCsv7::OnInterstitialAdDisplayFailedEvent(const std::string& json, const std::string& errorJson)
+{
+    CancelDismissTask();
+    AdsImpl::AdShown = false;
+    const LumaAdInfo ad = DeserializeAdInfo(json);
+    const LumaAdError error = DeserializeAdError(errorJson);
+    LumaLogger::Log(TAG, "OnInterstitialAdDisplayFailedEvent: id-" + ad.adUnitId + ", revenue-" +
+                             NumberText(ad.revenue) + ", network-" + ad.networkName + ", error-" + error.message);
+    ReportLifecycle(AdLifecycle::DisplayFailed, ad, error.message, -1, 0);
+    ClearShowedReqeustKey("");
+    if (ShouldRequest())
+        LoadAd(0.0, LoadState::WIN);
+    StatusManager::ContinueWithOnMainThread(WhileAlive([this] { CallDismissHandler(); }));
+}
+
+void InterstitialAdsCsv7::OnInterstitialAdRevenuePaidEvent(const std::string& json)
+{
+    const LumaAdInfo ad = DeserializeAdInfo(json);
+    AdsImpl::AdShown = true;
+    cachedInterAdInfo = ad;
+    LumaLogger::Log(TAG, "OnInterstitialAdRevenuePaidEvent: id-" + ad.adUnitId + ", revenue-" +
+                             NumberText(ad.revenue) + ", network-" + ad.networkName + ", waterfall-" + ad.waterfall);
+    ReportLifecycle(AdLifecycle::RevenuePaid, ad, "", CacheSize(), GetStorageTime());
+}
+
+void InterstitialAdsCsv7::OnInterstitialAdHiddenEvent(const std::string& json)
+{
+    CancelDismissTask();
+    StatusManager::ContinueWithOnMainThread(WhileAlive([this, json] {
+        const LumaAdInfo ad = DeserializeAdInfo(json);
+        LumaLogger::Log(TAG, "OnInterstitialAdHiddenEvent: id-" + ad.adUnitId + ", revenue-" +
+                                 NumberText(ad.revenue) + ", network-" + ad.networkName);
+        if (AdsImpl::AdShown) {
+            AdsImpl::AdShown = false;
+            ReportLifecycle(AdLifecycle::Dismiss, ad, "", -1, 0);
+            ClearShowedReqeustKey("");
+            if (ShouldRequest())
+                LoadAd(0.0, LoadState::WIN);
+            CallDismissHandler();
+        }
+        MarkAdHidden(ad.placement);
+    }));
+}
+
+void InterstitialAdsCsv7::OnInterstitialAdClickedEvent(const std::string& json)
+{
+    const LumaAdInfo ad = DeserializeAdInfo(json);
+    LumaLogger::Log(TAG, "OnInterstitialAdClickedEvent: id-" + ad.adUnitId + ", revenue-" + NumberText(ad.revenue) +
+                             ", network-" + ad.networkName);
+}
+
+void InterstitialAdsCsv7::OnApplicationResumeEvent()
+{
+    CancelDismissTask();
+    StatusManager::Invoke(WhileAlive([this] {
+                              if (!AdsImpl::AdShown) {
+                                  LumaLogger::Log(TAG, "OnApplicationResumeEvent");
+                                  return;
+                              }
+                              AdsImpl::AdShown = false;
+                              CallDismissHandler();
+                              const std::string key = showingRequestKey;
+                              ClearShowedReqeustKey("");
+                              if (ShouldRequest())
+                                  LoadAd(0.0, LoadState::WIN);
+                              if (cachedInterAdInfo) {
+                                  const LumaAdInfo& ad = *cachedInterAdInfo;
+                                  LumaLogger::Log(TAG, "OnApplicationResumeEvent: id-" + ad.adUnitId +
+                                                           ", revenue-" + NumberText(ad.revenue) + ", network-" +
+                                                           ad.networkName);
+                                  ReportLifecycle(AdLifecycle::Dismiss, ad, "", -1, 0, &key);
+                                  MarkAdHidden(ad.placement);
+                              }
+                              cachedInterAdInfo.reset();
+                          }),
+                          0.5f);
+}
+
+} // namespace Lumafen
