@@ -1,0 +1,91 @@
+#include "sdk/ads/MaxSdkCallbacks.h"
+
+#include "sdk/core/StatusManager.h"
+
+#include <optional>
+#include <vector>
+
+namespace Lumafen {
+
+namespace {
+
+struct Subscription {
+    uint64_t id = 0;
+    // None: the initialised event.
+    std::optional<platform::MediationFormat> format;
+    MaxSdkCallbacks::AdHandler onAd;
+    MaxSdkCallbacks::InitializedHandler onInitialized;
+};
+
+std::vector<Subscription> g_Subscriptions;
+uint64_t g_NextId = 0;
+
+// A copy, so that a handler may subscribe or unsubscribe while the event is handed round.
+std::vector<Subscription> Snapshot() { return g_Subscriptions; }
+
+void DispatchAd(const platform::MediationEvent& event)
+{
+    for (const auto& subscription : Snapshot())
+        if (subscription.format == event.Format && subscription.onAd)
+            subscription.onAd(event);
+}
+
+void DispatchInitialized(const platform::MediationSdkConfiguration& configuration)
+{
+    for (const auto& subscription : Snapshot())
+        if (!subscription.format && subscription.onInitialized)
+            subscription.onInitialized(configuration);
+}
+
+class Listener : public platform::MediationListener {
+public:
+    void OnSdkInitialized(const platform::MediationSdkConfiguration& configuration) override
+    {
+        StatusManager::ContinueWithOnMainThread([configuration] { DispatchInitialized(configuration); });
+    }
+    void OnAdEvent(const platform::MediationEvent& event) override
+    {
+        StatusManager::ContinueWithOnMainThread([event] { DispatchAd(event); });
+    }
+};
+
+} // namespace
+
+std::shared_ptr<platform::MediationListener> MaxSdkCallbacks::Listener()
+{
+    static const auto listener = std::make_shared<class Listener>();
+    return listener;
+}
+
+uint64_t MaxSdkCallbacks::Subscribe(platform::MediationFormat format, AdHandler handler)
+{
+    g_Subscriptions.push_back({++g_NextId, format, std::move(handler), nullptr});
+    return g_NextId;
+}
+
+uint64_t MaxSdkCallbacks::SubscribeInitialized(InitializedHandler handler)
+{
+    g_Subscriptions.push_back({++g_NextId, std::nullopt, nullptr, std::move(handler)});
+    return g_NextId;
+}
+
+void MaxSdkCallbacks::Unsubscribe(uint64_t id)
+{
+    std::erase_if(g_Subscriptions, [id](const Subscription& s) { return s.id == id; });
+}
+
+void MaxSdkCallbacks::RequestBid(const platform::BidRequest& request,
+                                 std::function<void(const platform::BidResult&)> onResult)
+{
+    platform::HeaderBiddingSdk::Current()->RequestBid(
+        request, [onResult = std::move(onResult)](const platform::BidResult& result) {
+            StatusManager::ContinueWithOnMainThread([onResult, result] {
+                if (onResult)
+                    onResult(result);
+            });
+        });
+}
+
+void MaxSdkCallbacks::ResetProcessState() { g_Subscriptions.clear(); }
+
+} // namespace Lumafen
