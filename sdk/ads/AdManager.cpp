@@ -119,7 +119,12 @@ bool AdManager::ShowRewardedAd(const std::string& placement, const RewardList& r
 {
     if (IsInitialized()) {
         g_VideoSuccessAction = std::move(rewardHandler);
-        return g_AdsImpl->ShowRewardedVideo(placement, rewardList, customData, &AdManager::VideoCallback);
+        const bool shown = g_AdsImpl->ShowRewardedVideo(placement, rewardList, customData, &AdManager::VideoCallback);
+        // A refused offer is answered by the game at once (a revive without video); a later result must not
+        // reach its handler a second time.
+        if (!shown)
+            ClearRewardHandler();
+        return shown;
     }
     SendNotInitialized("reward_ad_trigger", AdFormat::REWARDED, placement);
     return false;

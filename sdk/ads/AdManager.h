@@ -44,6 +44,7 @@ public:
                                         std::function<void()> onDismissHandler = nullptr, float delay = 0.0f);
     static bool IsRewardAdReady();
     // Whether a rewarded video will be shown; `rewardHandler` then gets the earned flag, replacing any earlier one.
+    // A refused request forgets the handler.
     static bool ShowRewardedAd(const std::string& placement, const RewardList& rewardList,
                                const ParamMap* customData, std::function<void(bool)> rewardHandler);
     // The rewarded strategies' result: the pending handler gets the flag and is cleared.
