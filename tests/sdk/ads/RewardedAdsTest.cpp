@@ -2,6 +2,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "sdk/ads/AdManager.h"
 #include "sdk/ads/AdsImpl.h"
+#include "sdk/ads/InterstitialAdsCsv1.h"
 #include "sdk/ads/MaxSdkCallbacks.h"
 #include "sdk/ads/RewardedAdsCsv1.h"
 #include "sdk/ads/RewardedAdsCsv3.h"
@@ -368,6 +369,95 @@ TEST_F(RewardedAdsTest, ABaseFailureBacksOffWhileAHigherFloorLoads)
     ASSERT_TRUE(FailLoad(kRewarded, kBase));
     EXPECT_EQ(ads.retryAttempt, 1);
     EXPECT_TRUE(log.Contains("loadState-BASE"));
+}
+
+// The value of one parameter of an event, as text; empty when missing.
+std::string ParamOf(const platform::FakeAnalyticsService::Event& event, const std::string& name)
+{
+    for (const auto& p : event.parameters)
+        if (p.name == name)
+            if (const auto* text = std::get_if<std::string>(&p.value))
+                return *text;
+    return {};
+}
+
+TEST_F(RewardedAdsTest, AFillCarriesTheKeyOfItsOwnRequestWhileAnotherLoads)
+{
+    Lumafen::RewardedAdsCsv7 ads(kBase, "", &floors);
+    ASSERT_TRUE(Fill(kRewarded, kBase, 0.025));
+    ASSERT_TRUE(Show(ads));
+    Send(kRewarded, kBase, MediationEventKind::Hidden);
+    ASSERT_TRUE(Fill(kRewarded, "f30", 0.035)); // floor 40 is asked after the base's new request
+    ASSERT_EQ(LastLoad(), "f40");
+    ASSERT_TRUE(Fill(kRewarded, kBase, 0.02));
+
+    std::string baseRequestKey;
+    std::string baseFillKey;
+    for (const auto& event : analytics->Events()) {
+        if (ParamOf(event, "request_config") != kBase)
+            continue;
+        if (event.name == "ad_request")
+            baseRequestKey = ParamOf(event, "request_key");
+        if (event.name == "ad_filled")
+            baseFillKey = ParamOf(event, "request_key");
+    }
+    EXPECT_FALSE(baseRequestKey.empty());
+    EXPECT_EQ(baseFillKey, baseRequestKey);
+}
+
+TEST_F(RewardedAdsTest, EachUnitsFirstLoadWaitsForItsOnePreBid)
+{
+    struct BidCase {
+        const char* name;
+        MediationFormat format;
+        platform::BidKind kind;
+        int width, height;
+        bool success;
+        const char* extra;
+    };
+    const BidCase kCases[] = {
+        {"rewarded, a bid", MediationFormat::Rewarded, platform::BidKind::Video, 320, 480, true,
+         "amazon_ad_response"},
+        {"rewarded, no bid", MediationFormat::Rewarded, platform::BidKind::Video, 320, 480, false, "amazon_ad_error"},
+        {"interstitial, a bid", MediationFormat::Interstitial, platform::BidKind::Interstitial, 0, 0, true,
+         "amazon_ad_response"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        RelaunchWithRemote({});
+        bidding = std::make_shared<platform::FakeHeaderBiddingSdk>();
+        platform::HeaderBiddingSdk::SetCurrent(bidding);
+        std::unique_ptr<Lumafen::Ad> ads;
+        if (c.format == MediationFormat::Rewarded)
+            ads = std::make_unique<Lumafen::RewardedAdsCsv1>(kBase, "slot-1");
+        else
+            ads = std::make_unique<Lumafen::InterstitialAdsCsv1>(kBase, "slot-1");
+        EXPECT_THAT(LoadsOf(c.format), IsEmpty());
+        ASSERT_EQ(bidding->Requests().size(), 1u);
+        const auto request = bidding->Requests()[0];
+        EXPECT_EQ(request.Kind, c.kind);
+        EXPECT_EQ(request.SlotId, "slot-1");
+        EXPECT_EQ(request.Width, c.width);
+        EXPECT_EQ(request.Height, c.height);
+
+        platform::BidResult answer;
+        answer.Success = c.success;
+        answer.Response = "bid-1";
+        answer.ErrorMessage = "no bid";
+        ASSERT_TRUE(bidding->Answer(answer));
+        StepFrames(1);
+        const auto extras = mediation->CallsOf("SetLocalExtraParameter");
+        ASSERT_EQ(extras.size(), 1u);
+        EXPECT_EQ(extras[0].args[2], c.extra);
+        EXPECT_EQ(extras[0].args[3], c.success ? "bid-1" : "no bid");
+        EXPECT_THAT(LoadsOf(c.format), ElementsAre(kBase));
+
+        // A later load of the unit goes straight to the mediation SDK.
+        ASSERT_TRUE(FailLoad(c.format, kBase));
+        StepSeconds(2.1);
+        EXPECT_EQ(LoadsOf(c.format).size(), 2u);
+        EXPECT_EQ(bidding->Requests().size(), 1u);
+    }
 }
 
 } // namespace
