@@ -136,8 +136,13 @@ bool BaseAds::RemoveCachedAd(const LumaAdInfo& ad)
     const auto same = [&](const LumaAdInfo& cached) {
         return cached.adUnitId == ad.adUnitId && cached.cacheTime == ad.cacheTime;
     };
-    const size_t removed = std::erase_if(lumaAdsList, same) + std::erase_if(safeAdList, same);
-    return removed > 0;
+    for (auto* list : {&lumaAdsList, &safeAdList}) {
+        if (const auto it = std::find_if(list->begin(), list->end(), same); it != list->end()) {
+            list->erase(it);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace Lumafen

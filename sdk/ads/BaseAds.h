@@ -41,7 +41,7 @@ public:
     // clears `baseAd`.
     void SetWinner(LumaAdInfo* base, LumaAdInfo* top);
 
-    // Removes the ad named by its unit and cache time from both caches; false when neither held it.
+    // Removes the ad named by its unit and cache time from the caches; false when neither held it.
     bool RemoveCachedAd(const LumaAdInfo& ad);
 
     std::vector<LumaAdInfo> lumaAdsList;

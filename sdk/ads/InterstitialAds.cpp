@@ -48,7 +48,7 @@ std::string CustomDataJson(const ParamMap* customData)
     engine::Json json = engine::Json::object();
     for (const auto& [name, value] : *customData)
         json[name] = ParamJson(value);
-    return json.dump();
+    return engine::DumpJson(json);
 }
 
 InterstitialAds::InterstitialAds() = default;
@@ -198,7 +198,7 @@ void InterstitialAds::CancelTheLoadTask(const std::string& unitId)
     error.code = kTimeoutErrorCode;
     error.message = "The loading task is cancelled for timeout.";
     engine::Json json = error;
-    mOnInterstitialAdLoadFailedEvent.Raise(unitId, json.dump());
+    mOnInterstitialAdLoadFailedEvent.Raise(unitId, engine::DumpJson(json));
 }
 
 void InterstitialAds::ShowInterstitialAds(const LumaAdInfo& ad, const std::string& placement,
