@@ -5,7 +5,7 @@
 #include "sdk/ads/AdsImpl.h"
 #include "sdk/ads/InterstitialAds.h"
 #include "sdk/ads/MaxSdkCallbacks.h"
-#include "sdk/ads/RewardedAds.h"
+#include "sdk/ads/FullScreenReports.h"
 #include "sdk/core/AnalyticsManager.h"
 #include "sdk/core/EventManager.h"
 #include "sdk/core/LumaLogger.h"
@@ -86,13 +86,7 @@ bool InterstitialAdsCsv1::ShowInterstitialAd(const std::string& placement, const
                                              std::function<void()> dismissHandler, float delay)
 {
     if (!IsInterstitialAdReady() || m_Showing) {
-        AnalyticsManager::SendEvent("ad_show", ParamMap{{"ad_format", ParamName(AdFormat::INTER)},
-                                                        {"ad_placement", placement}});
-        AnalyticsManager::SendEvent("ad_result", ParamMap{{"ad_format", ParamName(AdFormat::INTER)},
-                                                          {"ad_result", ParamName(AdResult::NoAd)},
-                                                          {"ad_placement", placement}});
-        AnalyticsManager::SendEvent("interstitial_ad_trigger",
-                                    ParamMap{{"impression_scene", placement}, {"cache", int32_t{0}}});
+        SendNoAdEvents(AdFormat::INTER, placement, "interstitial_ad_trigger");
         return false;
     }
     onDismissHandler = std::move(dismissHandler);

@@ -3,7 +3,7 @@
 #include "engine/json/Json.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "sdk/ads/AdConst.h"
-#include "sdk/ads/AdText.h"
+#include "sdk/ads/FullScreenReports.h"
 #include "sdk/ads/InterstitialAds.h"
 #include "sdk/ads/MaxSdkCallbacks.h"
 #include "sdk/core/AnalyticsManager.h"
@@ -30,12 +30,6 @@ constexpr const char* kFormat = "REWARDED";
 constexpr int kMaxBackoffExponent = 6;
 
 } // namespace
-
-std::string AdLine(const MediationEvent& event)
-{
-    return fmt::format("id-{}, revenue-{}, network-{}", event.AdUnitId, NumberText(event.AdInfo.Revenue),
-                       event.AdInfo.NetworkName);
-}
 
 RewardedAds::RewardedAds(const std::string& baseAdId_, const std::string& amazonRewardedAdId,
                          const std::vector<AdConfigInfo>* floors, std::string_view version)
@@ -99,13 +93,7 @@ bool RewardedAds::ShowRewardedVideo(const std::string& placement, const RewardLi
     const std::string unit = IsAvailableToShow() ? ChooseShowUnit() : std::string();
     if (unit.empty()) {
         LumaLogger::Log(TAG, "ShowRewardedVideo not available ");
-        AnalyticsManager::SendEvent("ad_show", ParamMap{{"ad_format", ParamName(AdFormat::REWARDED)},
-                                                        {"ad_placement", placement}});
-        AnalyticsManager::SendEvent("ad_result", ParamMap{{"ad_format", ParamName(AdFormat::REWARDED)},
-                                                          {"ad_result", ParamName(AdResult::NoAd)},
-                                                          {"ad_placement", placement}});
-        AnalyticsManager::SendEvent("reward_ad_trigger",
-                                    ParamMap{{"impression_scene", placement}, {"cache", int32_t{0}}});
+        SendNoAdEvents(AdFormat::REWARDED, placement, "reward_ad_trigger");
         return false;
     }
 
@@ -164,6 +152,21 @@ void RewardedAds::LoadUnit(const std::string& unit)
                                     *answer = result;
                                     load();
                                 });
+}
+
+void RewardedAds::RequestUnit(const std::string& unit, const std::string& type, bool held, std::string_view heldLine,
+                              std::string_view requestLine)
+{
+    if (!SdkInitialized() || unit.empty())
+        return;
+    if (held) {
+        LumaLogger::Log(TAG, heldLine);
+        return;
+    }
+    GenerateReqeustKey(unit);
+    LumaLogger::Log(TAG, std::string(requestLine) + unit);
+    ReportRequest("ad_request", unit, type, requestKey, -1, "", 0.0);
+    LoadUnit(unit);
 }
 
 void RewardedAds::ScheduleBaseRetry(std::function<void()> retry)

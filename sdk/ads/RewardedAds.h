@@ -78,6 +78,10 @@ protected:
     static bool SdkInitialized();
     bool IsReady(const std::string& unit) const;
     std::optional<platform::MediationAdInfo> AdInfoOf(const std::string& unit) const;
+    // The single-unit request of Csv1 and Csv3: nothing before the mediation SDK is initialised or for no unit;
+    // `heldLine` when `held` (an ad is ready already); else a new key, `requestLine` + unit, "ad_request" and the load.
+    void RequestUnit(const std::string& unit, const std::string& type, bool held, std::string_view heldLine,
+                     std::string_view requestLine);
     // One load of the unit, after its pre-bid the first time when a slot is set.
     void LoadUnit(const std::string& unit);
     // A failed base load: after 2, 4, ... 64 s, `retry`.
@@ -100,8 +104,5 @@ private:
     uint64_t m_Subscription = 0;
     bool m_ShowOpen = false;
 };
-
-// The text of a mediation SDK ad event for the log lines: "id-{0}, revenue-{1}, network-{2}".
-std::string AdLine(const platform::MediationEvent& event);
 
 } // namespace Lumafen

@@ -1,6 +1,6 @@
 #include "sdk/ads/RewardedAdsCsv1.h"
 
-#include "sdk/ads/AdText.h"
+#include "sdk/ads/FullScreenReports.h"
 #include "sdk/core/LumaLogger.h"
 
 #include <fmt/format.h>
@@ -17,16 +17,7 @@ bool RewardedAdsCsv1::IsRewardedAdReady() { return SdkInitialized() && IsReady(b
 
 void RewardedAdsCsv1::RequestRewardedVideo()
 {
-    if (!SdkInitialized())
-        return;
-    if (IsReady(baseAdId)) {
-        LumaLogger::Log(TAG, "rewarded video ready");
-        return;
-    }
-    GenerateReqeustKey(baseAdId);
-    LumaLogger::Log(TAG, "RequestRewardedVideo: " + baseAdId);
-    ReportRequest("ad_request", baseAdId, "0-0", requestKey, -1, "", 0.0);
-    LoadUnit(baseAdId);
+    RequestUnit(baseAdId, "0-0", IsReady(baseAdId), "rewarded video ready", "RequestRewardedVideo: ");
 }
 
 void RewardedAdsCsv1::OnLoaded(const platform::MediationEvent& event)

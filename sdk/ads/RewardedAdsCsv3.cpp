@@ -3,6 +3,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "sdk/ads/AdConst.h"
 #include "sdk/ads/AdText.h"
+#include "sdk/ads/FullScreenReports.h"
 #include "sdk/core/LumaLogger.h"
 
 #include <fmt/format.h>
@@ -30,30 +31,12 @@ bool RewardedAdsCsv3::IsTopRewardedAdReady()
 
 void RewardedAdsCsv3::RequestRewardedVideo()
 {
-    if (!SdkInitialized())
-        return;
-    if (IsReady(baseAdId)) {
-        LumaLogger::Log(TAG, "rewarded video ready");
-        return;
-    }
-    GenerateReqeustKey(baseAdId);
-    LumaLogger::Log(TAG, "RequestRewardedVideo: " + baseAdId);
-    ReportRequest("ad_request", baseAdId, "0-0", requestKey, -1, "", 0.0);
-    LoadUnit(baseAdId);
+    RequestUnit(baseAdId, "0-0", IsReady(baseAdId), "rewarded video ready", "RequestRewardedVideo: ");
 }
 
 void RewardedAdsCsv3::RequestTopRewardedVideo(const std::string& top)
 {
-    if (!SdkInitialized() || top.empty())
-        return;
-    if (IsTopRewardedAdReady()) {
-        LumaLogger::Log(TAG, "top rewarded video ready");
-        return;
-    }
-    GenerateReqeustKey(top);
-    LumaLogger::Log(TAG, "RequestTopRewardedVideo " + top);
-    ReportRequest("ad_request", top, "0-1", requestKey, -1, "", 0.0);
-    LoadUnit(top);
+    RequestUnit(top, "0-1", IsTopRewardedAdReady(), "top rewarded video ready", "RequestTopRewardedVideo ");
 }
 
 std::string RewardedAdsCsv3::GetTopRewardedAdId(double baseEcpm) const

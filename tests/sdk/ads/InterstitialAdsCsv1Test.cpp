@@ -65,15 +65,7 @@ TEST_F(InterstitialAdsCsv1Test, AShowReportsWhetherTheAdWasReady)
 TEST_F(InterstitialAdsCsv1Test, FailedLoadsBackOffUpTo64SecondsAndAFillResetsThem)
 {
     InterstitialAdsCsv1 ads(kUnit, "");
-    for (double wait : {2.0, 4.0, 8.0, 16.0, 32.0, 64.0, 64.0}) {
-        SCOPED_TRACE(wait);
-        const size_t loads = LoadsOf(kInter).size();
-        ASSERT_TRUE(FailLoad(kInter, kUnit));
-        StepSeconds(wait - 0.1);
-        EXPECT_EQ(LoadsOf(kInter).size(), loads);
-        StepSeconds(0.2);
-        EXPECT_EQ(LoadsOf(kInter).size(), loads + 1);
-    }
+    ExpectRetriesAfter(kInter, kUnit, {2.0, 4.0, 8.0, 16.0, 32.0, 64.0, 64.0});
     ASSERT_TRUE(Fill(kInter, kUnit, 0.01));
     EXPECT_EQ(ads.retryAttempt, 0);
 }

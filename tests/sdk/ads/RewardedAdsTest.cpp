@@ -337,18 +337,28 @@ TEST_F(RewardedAdsTest, Csv3AsksTheLowestFloorAboveTheBetterOfFillAndHistory)
 
 TEST_F(RewardedAdsTest, BaseFailuresBackOffByPowersOfTwoUpTo64Seconds)
 {
-    Lumafen::RewardedAdsCsv1 ads(kBase, "");
-    for (double wait : {2.0, 4.0, 8.0, 16.0, 32.0, 64.0, 64.0}) {
-        SCOPED_TRACE(wait);
-        const size_t loads = LoadsOf(kRewarded).size();
-        ASSERT_TRUE(FailLoad(kRewarded, kBase));
-        StepSeconds(wait - 0.1);
-        EXPECT_EQ(LoadsOf(kRewarded).size(), loads);
-        StepSeconds(0.2);
-        EXPECT_EQ(LoadsOf(kRewarded).size(), loads + 1);
+    struct BackoffCase {
+        const char* name;
+        int strategy; // 1, 3 or 7
+    };
+    for (const BackoffCase& c : {BackoffCase{"csv1", 1}, BackoffCase{"csv3", 3}, BackoffCase{"csv7", 7}}) {
+        SCOPED_TRACE(c.name);
+        RelaunchWithRemote({});
+        std::unique_ptr<RewardedAds> ads;
+        if (c.strategy == 1)
+            ads = std::make_unique<Lumafen::RewardedAdsCsv1>(kBase, "");
+        else if (c.strategy == 3)
+            ads = std::make_unique<Lumafen::RewardedAdsCsv3>(kBase, "", &floors);
+        else
+            ads = std::make_unique<Lumafen::RewardedAdsCsv7>(kBase, "", &floors);
+        ExpectRetriesAfter(kRewarded, kBase, {2.0, 4.0, 8.0, 16.0, 32.0, 64.0, 64.0});
+        ASSERT_TRUE(Fill(kRewarded, kBase, 0.01));
+        EXPECT_EQ(ads->retryAttempt, 0);
+        // After a fill the count starts again: the next base request that fails waits 2 s.
+        ASSERT_TRUE(Show(*ads));
+        Send(kRewarded, kBase, MediationEventKind::Hidden);
+        ExpectRetriesAfter(kRewarded, kBase, {2.0});
     }
-    ASSERT_TRUE(Fill(kRewarded, kBase, 0.01));
-    EXPECT_EQ(ads.retryAttempt, 0);
 }
 
 TEST_F(RewardedAdsTest, ABaseFailureBacksOffWhileAHigherFloorLoads)

@@ -68,6 +68,20 @@ void MediationProcess::Send(MediationFormat format, const std::string& unit, pla
     StepFrames(1);
 }
 
+void MediationProcess::ExpectRetriesAfter(MediationFormat format, const std::string& unit,
+                                          const std::vector<double>& waits)
+{
+    for (double wait : waits) {
+        SCOPED_TRACE(wait);
+        const size_t loads = LoadsOf(format).size();
+        ASSERT_TRUE(FailLoad(format, unit));
+        StepSeconds(wait - 0.1);
+        EXPECT_EQ(LoadsOf(format).size(), loads);
+        StepSeconds(0.2);
+        EXPECT_EQ(LoadsOf(format).size(), loads + 1);
+    }
+}
+
 namespace {
 
 std::vector<std::string> UnitsOf(const platform::FakeMediationSdk& sdk, const char* method, MediationFormat format)

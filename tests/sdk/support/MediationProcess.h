@@ -28,6 +28,9 @@ protected:
     bool FailLoad(platform::MediationFormat format, const std::string& unit);
     // One event of the unit's current ad.
     void Send(platform::MediationFormat format, const std::string& unit, platform::MediationEventKind kind);
+    // Fails the unit's load once per wait and expects the next load only once that wait (in seconds) has passed.
+    void ExpectRetriesAfter(platform::MediationFormat format, const std::string& unit,
+                            const std::vector<double>& waits);
     // The units of every LoadAd of the format, in order.
     std::vector<std::string> LoadsOf(platform::MediationFormat format) const;
     // The units of every ShowAd of the format, in order.
