@@ -78,9 +78,6 @@ public:
     // malformed (reported as an exception).
     static std::optional<InterLogicConfig::Config> ResolveInterConfig();
 
-    // Installs the back end in AdManager's seam.
-    static void Install();
-
     // What the ready step made, for tests and the debug views.
     const AdSdkConfig& Config() const { return adSdkConfig; }
     const std::optional<TopAdConfig>& Floors() const { return topAdConfig; }
