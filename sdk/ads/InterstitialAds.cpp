@@ -4,6 +4,7 @@
 #include "engine/app/Clock.h"
 #include "platform/LumaMaxAdsManager.h"
 #include "sdk/ads/AdConst.h"
+#include "sdk/ads/AdText.h"
 #include "sdk/ads/AdsImpl.h"
 #include "sdk/core/AnalyticsManager.h"
 #include "sdk/core/EventManager.h"
@@ -382,6 +383,85 @@ void InterstitialAds::RepeatExpirySweep(std::function<void()> sweep)
                               RepeatExpirySweep(sweep);
                           }),
                           kExpirySweepSeconds);
+}
+
+void InterstitialAds::RequestFloor(const AdConfigInfo& config, LoadState state)
+{
+    if (isLoadingAd) {
+        LumaLogger::Log(TAG, "Ad is loading.");
+        return;
+    }
+    isLoadingAd = true;
+    loadState = state;
+    loadingAdTimeDict[config.aid] = engine::Clock::Now();
+    waterfallConfig = config.aid + "_" + config.keywords;
+    requestEcpm = config.ecpm;
+    requestType = InitRequestType();
+    GenerateReqeustKey("");
+    LumaLogger::Log(TAG, "LoadAd id: " + config.aid + ", keywords: " + config.keywords + ", ecpm: " +
+                             NumberText(config.ecpm) + " loadState: " + Name(state) + ", requestKey: " + requestKey);
+    ReportRequest("ad_request", waterfallConfig, requestType, requestKey, -1, "", "", 0.0);
+    Manager().loadInterstitialMaxAds(config.aid, amazonSlotId);
+}
+
+LumaAdInfo InterstitialAds::TakeWaterfallFill(const std::string& json)
+{
+    LumaAdInfo ad = DeserializeAdInfo(json);
+    LumaLogger::Log(TAG, "OnInterstitialAdLoadedEvent: id-" + ad.adUnitId + ", revenue-" + NumberText(ad.revenue) +
+                             ", network-" + ad.networkName + ", loadState-" + Name(loadState) + ", waterfall-" +
+                             ad.waterfall);
+    retryAttempt = 0;
+    isLoadingAd = false;
+    loadingAdTimeDict.erase(ad.adUnitId);
+    StampFill(ad, requestType, requestKey);
+    return ad;
+}
+
+LumaAdError InterstitialAds::TakeWaterfallFailure(const std::string& unitId, const std::string& errorJson)
+{
+    loadingAdTimeDict.erase(unitId);
+    LumaAdError error = DeserializeAdError(errorJson);
+    LumaLogger::Log(TAG, "OnInterstitialAdLoadFailedEvent: id-" + unitId + ", errorCode-" +
+                             std::to_string(error.code) + ", errorMsg-" + error.message + ", loadState-" +
+                             Name(loadState) + ", waterfall-" + error.waterfall);
+    isLoadingAd = false;
+    ReportRequest("ad_request_failed", waterfallConfig, requestType, requestKey, CacheSize(), error.message,
+                  error.waterfall, 0.0);
+    return error;
+}
+
+void InterstitialAds::ContinueCycle(const LumaAdInfo& fill)
+{
+    if (adsInfoList.empty() || waterfallConfig == topConfig || fill.revenue == 0.0) {
+        EndCycle();
+        return;
+    }
+    const auto next = GetAdUnitId(fill.revenue);
+    // Only a floor above the one that just filled is worth asking; asking the same one again never ends.
+    if (!next || next->aid.empty() || next->ecpm <= requestEcpm) {
+        EndCycle();
+        return;
+    }
+    LoadAd(*next, historyRevenueList.empty() ? LoadState::BASE : LoadState::TOP);
+}
+
+void InterstitialAds::EndCycle()
+{
+    SetWinner();
+    if (ShouldRequest())
+        LoadAd(0.0, LoadState::WIN);
+}
+
+bool InterstitialAds::ManagerReady()
+{
+    const bool mediationReady = !MediationInitialized || MediationInitialized();
+    return mediationReady && Manager().isInterstitialReady();
+}
+
+void InterstitialAds::LogAd(const char* event, const LumaAdInfo& ad, bool withWaterfall)
+{
+    LumaLogger::Log(TAG, std::string(event) + ": id-" + ad.adUnitId + ", revenue-" + NumberText(ad.revenue) +
+                             ", network-" + ad.networkName + (withWaterfall ? ", waterfall-" + ad.waterfall : ""));
 }
 
 } // namespace Lumafen

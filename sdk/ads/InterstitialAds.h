@@ -52,6 +52,11 @@ public:
     ~InterstitialAds() override;
 
     virtual bool IsInterstitialReady() = 0;
+    // Whether a new waterfall cycle should start.
+    virtual bool ShouldRequest() = 0;
+    // Marks the best fill of the cycle as winner and ends the cycle.
+    virtual void SetWinner() = 0;
+    using BaseAds::SetWinner;
     // Whether an ad will be shown (after `delay` seconds); `onDismissHandler` runs once when it closes.
     virtual bool ShowInterstitial(const std::string& placement, const ParamMap* customData,
                                   std::function<void()> onDismissHandler, float delay) = 0;
@@ -146,6 +151,21 @@ protected:
     bool MarkCycleWinner();
     // Schedules `sweep` every expiry period for the life of this strategy.
     void RepeatExpirySweep(std::function<void()> sweep);
+
+    // One waterfall request of that floor and kind, unless one is in flight.
+    void RequestFloor(const AdConfigInfo& config, LoadState state);
+    // A waterfall fill: parsed, logged, the load slot freed, stamped with its request.
+    LumaAdInfo TakeWaterfallFill(const std::string& json);
+    // A waterfall failure: parsed, logged, the load slot freed and reported.
+    LumaAdError TakeWaterfallFailure(const std::string& unitId, const std::string& errorJson);
+    // After a fill: the cycle ends on the top floor, on a fill without revenue, without floors, or when no floor
+    // above the current one is left; otherwise the next floor is asked.
+    void ContinueCycle(const LumaAdInfo& fill);
+    // SetWinner, then a new cycle when one should start.
+    void EndCycle();
+    // Whether the mediation SDK and the manager are ready.
+    bool ManagerReady();
+    static void LogAd(const char* event, const LumaAdInfo& ad, bool withWaterfall);
 
     // The ecpm of the floor of the current waterfall request (0 for the base unit); a climb asks only above it.
     double requestEcpm = 0.0;

@@ -48,29 +48,11 @@ std::optional<AdConfigInfo> InterstitialAdsCsv7::GetAdUnitId(double baseRevenue)
     return HighestFloorWithin(adsInfoList, best);
 }
 
-void InterstitialAdsCsv7::LoadAd(const AdConfigInfo& config, LoadState state)
-{
-    if (isLoadingAd) {
-        LumaLogger::Log(TAG, "Ad is loading.");
-        return;
-    }
-    isLoadingAd = true;
-    loadState = state;
-    loadingAdTimeDict[config.aid] = engine::Clock::Now();
-    waterfallConfig = config.aid + "_" + config.keywords;
-    requestEcpm = config.ecpm;
-    requestType = InitRequestType();
-    GenerateReqeustKey("");
-    LumaLogger::Log(TAG, "LoadAd id: " + config.aid + ", keywords: " + config.keywords + ", ecpm: " +
-                             NumberText(config.ecpm) + " loadState: " + Name(state) + ", requestKey: " + requestKey);
-    ReportRequest("ad_request", waterfallConfig, requestType, requestKey, -1, "", "", 0.0);
-    Manager().loadInterstitialMaxAds(config.aid, amazonSlotId);
-}
+void InterstitialAdsCsv7::LoadAd(const AdConfigInfo& config, LoadState state) { RequestFloor(config, state); }
 
 bool InterstitialAdsCsv7::IsInterstitialReady()
 {
-    const bool mediationReady = !MediationInitialized || MediationInitialized();
-    return mediationReady && Manager().isInterstitialReady();
+    return ManagerReady();
 }
 
 bool InterstitialAdsCsv7::ShowInterstitial(const std::string& placement, const ParamMap* customData,
@@ -121,56 +103,21 @@ void InterstitialAdsCsv7::CheckCacheExpired()
     });
 }
 
-void InterstitialAdsCsv7::EndCycle()
-{
-    SetWinner();
-    if (ShouldRequest())
-        LoadAd(0.0, LoadState::WIN);
-}
-
-void InterstitialAdsCsv7::Climb(double revenue)
-{
-    const auto next = GetAdUnitId(revenue);
-    // Only a floor above the one that just filled is worth asking; asking the same one again never ends.
-    if (!next || next->aid.empty() || next->ecpm <= requestEcpm) {
-        EndCycle();
-        return;
-    }
-    LoadAd(*next, historyRevenueList.empty() ? LoadState::BASE : LoadState::TOP);
-}
-
 void InterstitialAdsCsv7::OnInterstitialAdLoadedEvent(const std::string& json)
 {
-    LumaAdInfo ad = DeserializeAdInfo(json);
-    LumaLogger::Log(TAG, "OnInterstitialAdLoadedEvent: id-" + ad.adUnitId + ", revenue-" + NumberText(ad.revenue) +
-                             ", network-" + ad.networkName + ", loadState-" + Name(loadState) + ", waterfall-" +
-                             ad.waterfall);
-    retryAttempt = 0;
-    isLoadingAd = false;
-    loadingAdTimeDict.erase(ad.adUnitId);
-    StampFill(ad, requestType, requestKey);
+    LumaAdInfo ad = TakeWaterfallFill(json);
     if (ad.isCached) {
         lumaAdsList.push_back(ad);
         SetHistoryRevenue(AdFormat::INTER, ad.revenue);
     }
     cachedAdList.push_back(ad);
     ReportRequest("ad_filled", waterfallConfig, requestType, requestKey, CacheSize(), "", ad.waterfall, ad.revenue);
-    if (adsInfoList.empty() || waterfallConfig == topConfig || ad.revenue == 0.0)
-        EndCycle();
-    else
-        Climb(ad.revenue);
+    ContinueCycle(ad);
 }
 
 void InterstitialAdsCsv7::OnInterstitialAdLoadFailedEvent(const std::string& unitId, const std::string& errorJson)
 {
-    loadingAdTimeDict.erase(unitId);
-    const LumaAdError error = DeserializeAdError(errorJson);
-    LumaLogger::Log(TAG, "OnInterstitialAdLoadFailedEvent: id-" + unitId + ", errorCode-" +
-                             std::to_string(error.code) + ", errorMsg-" + error.message + ", loadState-" +
-                             Name(loadState) + ", waterfall-" + error.waterfall);
-    isLoadingAd = false;
-    ReportRequest("ad_request_failed", waterfallConfig, requestType, requestKey, CacheSize(), error.message,
-                  error.waterfall, 0.0);
+    TakeWaterfallFailure(unitId, errorJson);
     switch (loadState) {
     case LoadState::BASE:
         retryAttempt += 1;
@@ -192,9 +139,7 @@ void InterstitialAdsCsv7::OnInterstitialAdLoadFailedEvent(const std::string& uni
 void InterstitialAdsCsv7::OnInterstitialAdDisplayedEvent(const std::string& json)
 {
     CancelDismissTask();
-    const LumaAdInfo ad = DeserializeAdInfo(json);
-    LumaLogger::Log(TAG, "OnInterstitialAdDisplayedEvent: id-" + ad.adUnitId + ", revenue-" +
-                             NumberText(ad.revenue) + ", network-" + ad.networkName + ", waterfall-" + ad.waterfall);
+    LogAd("OnInterstitialAdDisplayedEvent", DeserializeAdInfo(json), true);
 }
 
 void InterstitialAdsCsv7::OnInterstitialAdDisplayFailedEvent(const std::string& json, const std::string& errorJson)
@@ -217,8 +162,7 @@ void InterstitialAdsCsv7::OnInterstitialAdRevenuePaidEvent(const std::string& js
     const LumaAdInfo ad = DeserializeAdInfo(json);
     AdsImpl::AdShown = true;
     cachedInterAdInfo = ad;
-    LumaLogger::Log(TAG, "OnInterstitialAdRevenuePaidEvent: id-" + ad.adUnitId + ", revenue-" +
-                             NumberText(ad.revenue) + ", network-" + ad.networkName + ", waterfall-" + ad.waterfall);
+    LogAd("OnInterstitialAdRevenuePaidEvent", ad, true);
     ReportLifecycle(AdLifecycle::RevenuePaid, ad, "", CacheSize(), GetStorageTime());
 }
 
@@ -227,8 +171,7 @@ void InterstitialAdsCsv7::OnInterstitialAdHiddenEvent(const std::string& json)
     CancelDismissTask();
     StatusManager::ContinueWithOnMainThread(WhileAlive([this, json] {
         const LumaAdInfo ad = DeserializeAdInfo(json);
-        LumaLogger::Log(TAG, "OnInterstitialAdHiddenEvent: id-" + ad.adUnitId + ", revenue-" +
-                                 NumberText(ad.revenue) + ", network-" + ad.networkName);
+        LogAd("OnInterstitialAdHiddenEvent", ad, false);
         if (AdsImpl::AdShown) {
             AdsImpl::AdShown = false;
             ReportLifecycle(AdLifecycle::Dismiss, ad, "", -1, 0);
@@ -243,9 +186,7 @@ void InterstitialAdsCsv7::OnInterstitialAdHiddenEvent(const std::string& json)
 
 void InterstitialAdsCsv7::OnInterstitialAdClickedEvent(const std::string& json)
 {
-    const LumaAdInfo ad = DeserializeAdInfo(json);
-    LumaLogger::Log(TAG, "OnInterstitialAdClickedEvent: id-" + ad.adUnitId + ", revenue-" + NumberText(ad.revenue) +
-                             ", network-" + ad.networkName);
+    LogAd("OnInterstitialAdClickedEvent", DeserializeAdInfo(json), false);
 }
 
 void InterstitialAdsCsv7::OnApplicationResumeEvent()
@@ -264,9 +205,7 @@ void InterstitialAdsCsv7::OnApplicationResumeEvent()
                                   LoadAd(0.0, LoadState::WIN);
                               if (cachedInterAdInfo) {
                                   const LumaAdInfo& ad = *cachedInterAdInfo;
-                                  LumaLogger::Log(TAG, "OnApplicationResumeEvent: id-" + ad.adUnitId +
-                                                           ", revenue-" + NumberText(ad.revenue) + ", network-" +
-                                                           ad.networkName);
+                                  LogAd("OnApplicationResumeEvent", ad, false);
                                   ReportLifecycle(AdLifecycle::Dismiss, ad, "", -1, 0, &key);
                                   MarkAdHidden(ad.placement);
                               }

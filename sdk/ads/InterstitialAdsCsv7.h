@@ -23,10 +23,9 @@ public:
     bool IsInterstitialReady() override;
     bool ShowInterstitial(const std::string& placement, const ParamMap* customData,
                           std::function<void()> onDismissHandler, float delay) override;
-    // Whether a new cycle should start.
-    bool ShouldRequest();
-    // Marks the best fill of the cycle as winner and ends the cycle.
-    void SetWinner();
+    bool ShouldRequest() override;
+    void SetWinner() override;
+    using BaseAds::SetWinner;
     // Schedules the next expiry sweep.
     void CheckCacheExpired();
 
@@ -39,11 +38,6 @@ protected:
     void OnInterstitialAdHiddenEvent(const std::string& json) override;
     void OnInterstitialAdClickedEvent(const std::string& json) override;
     void OnApplicationResumeEvent() override;
-
-private:
-    // After a fill that does not end the cycle: the next floor above the current one, or the cycle's end.
-    void Climb(double revenue);
-    void EndCycle();
 };
 
 } // namespace Lumafen
