@@ -64,6 +64,14 @@ bool RewardedAds::IsReady(const std::string& unit) const
     return !unit.empty() && Sdk().IsAdReady(MediationFormat::Rewarded, unit);
 }
 
+int RewardedAds::ReadyUnitCount() const
+{
+    int count = IsReady(baseAdId) ? 1 : 0;
+    for (const AdConfigInfo& floor : adsInfoList)
+        count += IsReady(floor.aid) ? 1 : 0;
+    return count;
+}
+
 std::optional<platform::MediationAdInfo> RewardedAds::AdInfoOf(const std::string& unit) const
 {
     return Sdk().GetAdInfo(MediationFormat::Rewarded, unit);

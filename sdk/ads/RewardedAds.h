@@ -77,6 +77,8 @@ protected:
     static platform::MediationSdk& Sdk();
     static bool SdkInitialized();
     bool IsReady(const std::string& unit) const;
+    // Ready floor units, plus 1 for a ready base unit.
+    int ReadyUnitCount() const;
     std::optional<platform::MediationAdInfo> AdInfoOf(const std::string& unit) const;
     // The single-unit request of Csv1 and Csv3: nothing before the mediation SDK is initialised or for no unit;
     // `heldLine` when `held` (an ad is ready already); else a new key, `requestLine` + unit, "ad_request" and the load.

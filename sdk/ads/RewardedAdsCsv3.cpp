@@ -67,13 +67,7 @@ std::string RewardedAdsCsv3::GetMaxRewardedAd()
     return baseAdId;
 }
 
-int RewardedAdsCsv3::GetCacheSize()
-{
-    int size = IsReady(baseAdId) ? 1 : 0;
-    for (const AdConfigInfo& floor : adsInfoList)
-        size += IsReady(floor.aid) ? 1 : 0;
-    return size;
-}
+int RewardedAdsCsv3::GetCacheSize() { return ReadyUnitCount(); }
 
 float RewardedAdsCsv3::HistoryEcpm()
 {

@@ -34,13 +34,7 @@ RewardedAdsCsv7::RewardedAdsCsv7(const std::string& baseAdId_, const std::string
 
 bool RewardedAdsCsv7::IsAdIdAvaliable(const std::string& unit) { return !IsReady(unit); }
 
-int RewardedAdsCsv7::GetCacheSize()
-{
-    int size = IsReady(baseAdId) ? 1 : 0;
-    for (const AdConfigInfo& floor : adsInfoList)
-        size += IsReady(floor.aid) ? 1 : 0;
-    return size;
-}
+int RewardedAdsCsv7::GetCacheSize() { return ReadyUnitCount(); }
 
 double RewardedAdsCsv7::EcpmOf(const std::string& unit) const
 {

@@ -43,6 +43,16 @@ std::vector<AdConfigInfo> Floors()
     return floors;
 }
 
+// The value of one parameter of an event, as text; empty when missing.
+std::string ParamOf(const platform::FakeAnalyticsService::Event& event, const std::string& name)
+{
+    for (const auto& p : event.parameters)
+        if (p.name == name)
+            if (const auto* text = std::get_if<std::string>(&p.value))
+                return *text;
+    return {};
+}
+
 // The mediation SDK with units whose ready ads carry no ad information.
 class SilentUnitsSdk : public platform::FakeMediationSdk {
 public:
@@ -245,6 +255,48 @@ TEST_F(RewardedAdsTest, TheGameHearsOneAnswerPerShowAndOnlyARewardInTimeCounts)
     }
 }
 
+TEST_F(RewardedAdsTest, AShownVideoIsReportedWithItsRequestAndItsRevenueCountsInTheHistory)
+{
+    struct ReportCase {
+        const char* name;
+        bool rewarded;
+        const char* result;
+    };
+    Lumafen::RewardedAdsCsv3 ads(kBase, "", &floors);
+    float sum = 0.0f;
+    int count = 0;
+    for (const ReportCase& c : {ReportCase{"watched to the end", true, "Success"},
+                                ReportCase{"closed early", false, "Break"}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Fill(kRewarded, kBase, 0.02));
+        std::string loadKey;
+        for (const auto& event : analytics->Events())
+            if (event.name == "ad_request" && ParamOf(event, "request_config") == kBase)
+                loadKey = ParamOf(event, "request_key");
+        analytics->ClearRecords();
+        ASSERT_TRUE(Show(ads));
+        EXPECT_THAT(analytics->EventNames(), ElementsAre("ad_show", "reward_ad_trigger", "reward_ad_show"));
+        EXPECT_EQ(ParamOf(analytics->Events()[1], "request_key"), loadKey);
+        EXPECT_EQ(ParamOf(analytics->Events()[1], "placement_id"), kBase);
+
+        Send(kRewarded, kBase, MediationEventKind::RevenuePaid);
+        if (c.rewarded)
+            Send(kRewarded, kBase, MediationEventKind::RewardReceived);
+        Send(kRewarded, kBase, MediationEventKind::Hidden);
+        sum += 0.02f;
+        count += 1;
+        EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("history_rewards_revenue_csv3", 0.0f), sum);
+        EXPECT_EQ(PlayerPrefs::GetInt("history_rewards_count_csv3", 0), count);
+        EXPECT_FLOAT_EQ(Lumafen::RewardedAdsCsv3::HistoryEcpm(), 20.0f);
+        std::string result;
+        for (const auto& event : analytics->Events())
+            if (event.name == "ad_result")
+                result = ParamOf(event, "ad_result");
+        EXPECT_EQ(result, c.result);
+        EXPECT_THAT(analytics->EventNames(), testing::Contains("reward_ad_over"));
+    }
+}
+
 TEST_F(RewardedAdsTest, ARefusedOfferNeverHearsALateResult)
 {
     // A back end that refuses every offer but keeps the callback, as a strategy with an earlier show would.
@@ -379,16 +431,6 @@ TEST_F(RewardedAdsTest, ABaseFailureBacksOffWhileAHigherFloorLoads)
     ASSERT_TRUE(FailLoad(kRewarded, kBase));
     EXPECT_EQ(ads.retryAttempt, 1);
     EXPECT_TRUE(log.Contains("loadState-BASE"));
-}
-
-// The value of one parameter of an event, as text; empty when missing.
-std::string ParamOf(const platform::FakeAnalyticsService::Event& event, const std::string& name)
-{
-    for (const auto& p : event.parameters)
-        if (p.name == name)
-            if (const auto* text = std::get_if<std::string>(&p.value))
-                return *text;
-    return {};
 }
 
 TEST_F(RewardedAdsTest, AFillCarriesTheKeyOfItsOwnRequestWhileAnotherLoads)
