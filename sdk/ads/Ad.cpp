@@ -46,11 +46,15 @@ Ad::~Ad()
         ResumeEvent().Unsubscribe(m_ResumeSubscription);
 }
 
+std::string Ad::NewRequestKey()
+{
+    return StatusManager::Md5(std::to_string(StatusManager::CurrentTimeMillis()) + engine::Application::Identifier() +
+                              std::to_string(KeyNoise()));
+}
+
 void Ad::GenerateReqeustKey(const std::string& adUnitId)
 {
-    const std::string seed = std::to_string(StatusManager::CurrentTimeMillis()) + engine::Application::Identifier() +
-                             std::to_string(KeyNoise());
-    requestKey = StatusManager::Md5(seed);
+    requestKey = NewRequestKey();
     if (!adUnitId.empty())
         requestKeyDict[adUnitId] = requestKey;
 }

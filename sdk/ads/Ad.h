@@ -21,6 +21,9 @@ public:
     Ad(const Ad&) = delete;
     Ad& operator=(const Ad&) = delete;
 
+    // A fresh request key: the MD5 of the time in milliseconds, the package identifier and a random number below
+    // 1000, as 32 upper-case hexadecimal digits.
+    static std::string NewRequestKey();
     // A new `requestKey` (32 upper-case hexadecimal digits); with a unit, also that unit's latest key.
     void GenerateReqeustKey(const std::string& adUnitId);
     // The unit filled now.
