@@ -28,8 +28,9 @@ class AdManager {
 public:
     AdManager() = delete;
 
-    // Makes the ads back end; the mediation back end installs it. Without one, Initialize leaves the ads off.
-    static inline std::function<std::unique_ptr<AdsImpl>()> CreateBackend;
+    // Makes the ads back end: the mediation back end unless replaced (tests install fakes). Without one,
+    // Initialize leaves the ads off.
+    static std::function<std::unique_ptr<AdsImpl>()> CreateBackend;
 
     static bool IsInited();
     // Creates and starts the back end once; later calls do nothing.
