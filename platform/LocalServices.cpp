@@ -4,11 +4,15 @@
 #include "platform/LocalAttributionService.h"
 #include "platform/LocalConsentService.h"
 #include "platform/LocalCrashReports.h"
+#include "platform/LocalLumaMaxAdsManager.h"
 #include "platform/LocalLumaUtils.h"
 #include "platform/LocalPushService.h"
 #include "platform/LocalRemoteConfigService.h"
 #include "platform/LocalSocialService.h"
 #include "platform/PermissionService.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
 
 #include <memory>
 
@@ -25,6 +29,14 @@ void InstallLocalServices()
     LumaUtils::SetCurrent(std::make_shared<LocalLumaUtils>());
     ConsentService::SetCurrent(std::make_shared<LocalConsentService>());
     AttributionService::SetCurrent(std::make_shared<LocalAttributionService>());
+    auto ads = std::make_shared<LocalLumaMaxAdsManager>();
+    ads->SetFloorSource([] {
+        const auto settings = engine::Resources::LoadText("LumafenSettings");
+        return settings ? LocalLumaMaxAdsManager::FloorsFromSettings(*settings) : std::map<std::string, double>{};
+    });
+    LumaMaxAdsManager::SetCurrent(ads);
+    if (engine::Engine::Current())
+        LocalLumaMaxAdsManager::ShowInWindow(ads);
 }
 
 } // namespace platform

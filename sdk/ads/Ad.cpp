@@ -13,10 +13,11 @@ namespace Lumafen {
 
 namespace {
 
+// Never destroyed: formats that outlive it at the process's exit still take their handlers out.
 AdEvent<>& ResumeEvent()
 {
-    static AdEvent<> event;
-    return event;
+    static auto* event = new AdEvent<>();
+    return *event;
 }
 
 // The key's random part. Its own generator, so ad requests never shift the shared sequence that deals use.

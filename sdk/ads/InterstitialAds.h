@@ -34,14 +34,15 @@ public:
     // The code of the failure that an abandoned load reports.
     static constexpr int32_t kTimeoutErrorCode = -99999;
 
-    // One per manager callback: ad JSON, or (unit id, error JSON) and (ad JSON, error JSON) for the failures.
-    static inline AdEvent<const std::string&> mOnInterstitialAdDisplayedEvent;
-    static inline AdEvent<const std::string&> mOnInterstitialAdHiddenEvent;
-    static inline AdEvent<const std::string&, const std::string&> mOnInterstitialAdDisplayFailedEvent;
-    static inline AdEvent<const std::string&> mOnInterstitialAdRevenuePaidEvent;
-    static inline AdEvent<const std::string&, const std::string&> mOnInterstitialAdLoadFailedEvent;
-    static inline AdEvent<const std::string&> mOnInterstitialAdLoadedEvent;
-    static inline AdEvent<const std::string&> mOnInterstitialAdClickedEvent;
+    // One per manager callback: ad JSON, or (unit id, error JSON) and (ad JSON, error JSON) for the failures. They
+    // outlive every strategy, also at the process's exit, so a strategy can always take its handlers out.
+    static inline AdEvent<const std::string&>& mOnInterstitialAdDisplayedEvent = *new AdEvent<const std::string&>();
+    static inline AdEvent<const std::string&>& mOnInterstitialAdHiddenEvent = *new AdEvent<const std::string&>();
+    static inline AdEvent<const std::string&, const std::string&>& mOnInterstitialAdDisplayFailedEvent = *new AdEvent<const std::string&, const std::string&>();
+    static inline AdEvent<const std::string&>& mOnInterstitialAdRevenuePaidEvent = *new AdEvent<const std::string&>();
+    static inline AdEvent<const std::string&, const std::string&>& mOnInterstitialAdLoadFailedEvent = *new AdEvent<const std::string&, const std::string&>();
+    static inline AdEvent<const std::string&>& mOnInterstitialAdLoadedEvent = *new AdEvent<const std::string&>();
+    static inline AdEvent<const std::string&>& mOnInterstitialAdClickedEvent = *new AdEvent<const std::string&>();
 
     // Seconds between two sweeps of expired cached ads.
     static constexpr float kExpirySweepSeconds = 300.0f;
