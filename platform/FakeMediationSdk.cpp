@@ -181,20 +181,27 @@ bool FakeMediationSdk::CompleteInitialization(MediationSdkConfiguration configur
     return true;
 }
 
+bool FakeMediationSdk::EndLoad(MediationFormat format, const std::string& unitId, UnitState next,
+                               const MediationAdInfo& info)
+{
+    std::lock_guard lock(m_Mutex);
+    auto it = m_Units.find({format, unitId});
+    if (it == m_Units.end() || it->second.state != UnitState::Loading)
+        return false;
+    it->second.state = next;
+    if (next == UnitState::Ready)
+        it->second.info = info;
+    std::erase(m_LoadOrder, Key{format, unitId});
+    return true;
+}
+
 bool FakeMediationSdk::Fill(MediationFormat format, const std::string& unitId, MediationAdInfo info,
                             AnswerThread thread)
 {
-    {
-        std::lock_guard lock(m_Mutex);
-        auto it = m_Units.find({format, unitId});
-        if (it == m_Units.end() || it->second.state != UnitState::Loading)
-            return false;
-        if (info.AdUnitIdentifier.empty())
-            info.AdUnitIdentifier = unitId;
-        it->second.state = UnitState::Ready;
-        it->second.info = info;
-        std::erase(m_LoadOrder, Key{format, unitId});
-    }
+    if (info.AdUnitIdentifier.empty())
+        info.AdUnitIdentifier = unitId;
+    if (!EndLoad(format, unitId, UnitState::Ready, info))
+        return false;
     MediationEvent event;
     event.Format = format;
     event.Kind = MediationEventKind::Loaded;
@@ -206,14 +213,8 @@ bool FakeMediationSdk::Fill(MediationFormat format, const std::string& unitId, M
 bool FakeMediationSdk::FailLoad(MediationFormat format, const std::string& unitId, MediationErrorInfo error,
                                 AnswerThread thread)
 {
-    {
-        std::lock_guard lock(m_Mutex);
-        auto it = m_Units.find({format, unitId});
-        if (it == m_Units.end() || it->second.state != UnitState::Loading)
-            return false;
-        it->second.state = UnitState::Idle;
-        std::erase(m_LoadOrder, Key{format, unitId});
-    }
+    if (!EndLoad(format, unitId, UnitState::Idle, {}))
+        return false;
     MediationEvent event;
     event.Format = format;
     event.Kind = MediationEventKind::LoadFailed;

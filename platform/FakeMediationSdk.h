@@ -90,6 +90,8 @@ private:
     void Record(std::string method, std::vector<std::string> args);
     std::shared_ptr<MediationListener> Listener() const;
     bool Deliver(MediationEvent event, AnswerThread thread);
+    // Ends the unit's load in flight in state `next`; false when none was in flight.
+    bool EndLoad(MediationFormat format, const std::string& unitId, UnitState next, const MediationAdInfo& info);
 
     mutable std::mutex m_Mutex;
     std::shared_ptr<MediationListener> m_Listener;
