@@ -16,10 +16,10 @@ LocalLumaMaxAdsManager::LocalLumaMaxAdsManager(std::chrono::milliseconds loadTim
 {
 }
 
-void LocalLumaMaxAdsManager::ShowInWindow(const std::shared_ptr<LocalLumaMaxAdsManager>& manager)
+TestAdCard* LocalLumaMaxAdsManager::ShowInWindow(const std::shared_ptr<LocalLumaMaxAdsManager>& manager)
 {
     std::weak_ptr<LocalLumaMaxAdsManager> weak = manager;
-    TestAdCard::Install(
+    return TestAdCard::Install(
         "LocalInterstitialCard",
         [weak]() -> std::optional<TestAdCard::View> {
             const auto held = weak.lock();

@@ -14,6 +14,8 @@
 
 namespace platform {
 
+class TestAdCard;
+
 // The native ads manager for the desktop game, as its test mode behaves: every interstitial load fills with a test
 // ad after a short wait (at the unit's floor price when the floors are known), a shown ad is displayed at once (its
 // revenue paid) and stays until the player closes it, which the window allows once a short countdown has run, or
@@ -41,7 +43,7 @@ public:
 
     // Draws the interstitial on screen as a test ad card in the running engine's window; the card's close button
     // closes it here. Main thread.
-    static void ShowInWindow(const std::shared_ptr<LocalLumaMaxAdsManager>& manager);
+    static TestAdCard* ShowInWindow(const std::shared_ptr<LocalLumaMaxAdsManager>& manager);
     // The floors of the interstitial units (unit id to price per thousand), asked once, at the first load.
     void SetFloorSource(std::function<std::map<std::string, double>()> source);
     // The interstitial floors of the SDK settings' text (its "AndroidTopAdsConfig"); empty when it holds none.
