@@ -1,5 +1,8 @@
 #include "platform/LocalMediationSdk.h"
 
+#include "platform/TestAdCard.h"
+#include "platform/TestBannerStrip.h"
+
 namespace platform {
 
 namespace {
@@ -13,7 +16,47 @@ std::string FormatName(MediationFormat format)
     }
     return "";
 }
+
+std::optional<TestAdCard::View> CardView(const LocalMediationSdk::OnScreen& ad)
+{
+    const double secondsLeft = ad.countdown.count() / 1000.0;
+    std::string title = "Test interstitial";
+    std::string detail = "Unit: " + ad.unitId;
+    if (ad.format == MediationFormat::Rewarded) {
+        title = "Test rewarded video";
+        detail += ad.rewardGranted ? "\nReward granted" : "\nWatch to the end for the reward";
+    } else if (ad.format == MediationFormat::AppOpen) {
+        title = "Test app-open ad";
+    }
+    if (!ad.placement.empty())
+        detail += "\nPlacement: " + ad.placement;
+    return TestAdCard::View{title, detail, secondsLeft};
+}
+
 } // namespace
+
+void LocalMediationSdk::ShowInWindow(const std::shared_ptr<LocalMediationSdk>& sdk)
+{
+    std::weak_ptr<LocalMediationSdk> weak = sdk;
+    TestAdCard::Install(
+        "LocalMediationCard",
+        [weak]() -> std::optional<TestAdCard::View> {
+            const auto held = weak.lock();
+            const auto showing = held ? held->Showing() : std::nullopt;
+            return showing ? CardView(*showing) : std::nullopt;
+        },
+        [weak] {
+            if (const auto held = weak.lock())
+                held->Close();
+        });
+    TestBannerStrip::Install("LocalBannerStrip", [weak]() -> std::optional<TestBannerStrip::View> {
+        const auto held = weak.lock();
+        const auto banner = held ? held->BannerState() : std::nullopt;
+        if (!banner || !banner->loaded || !banner->visible)
+            return std::nullopt;
+        return TestBannerStrip::View{"Test banner", banner->position == MediationBannerPosition::TopCenter};
+    });
+}
 
 LocalMediationSdk::LocalMediationSdk(std::chrono::milliseconds loadTime, std::chrono::milliseconds countdown,
                                      std::chrono::milliseconds autoClose)

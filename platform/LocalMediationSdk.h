@@ -42,6 +42,10 @@ public:
                                std::chrono::milliseconds countdown = std::chrono::milliseconds(3000),
                                std::chrono::milliseconds autoClose = std::chrono::milliseconds(5000));
 
+    // Draws the full-screen ad on screen as a test ad card and the banner as a strip in the running engine's
+    // window; the card's close button closes the ad here. Main thread.
+    static void ShowInWindow(const std::shared_ptr<LocalMediationSdk>& sdk);
+
     void SetListener(std::shared_ptr<MediationListener> listener) override;
     void SetHasUserConsent(bool) override {}
     void SetVerboseLogging(bool) override {}

@@ -1,11 +1,16 @@
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
 #include "platform/LocalHeaderBiddingSdk.h"
 #include "platform/LocalMediationSdk.h"
+#include "platform/TestAdCard.h"
+#include "platform/TestBannerStrip.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -115,6 +120,74 @@ TEST(LocalHeaderBiddingSdk, PreBidsAnswerWithNoBidAndAnEmptyAppIdThrows)
     answered.wait_for(lock, 2s, [&] { return result.has_value(); });
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->Success);
+}
+
+} // namespace
+
+namespace {
+
+// Steps the engine until `done` holds or two seconds of real time are gone.
+bool StepUntil(engine::Engine& engine, const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + 2s;
+    while (std::chrono::steady_clock::now() < end) {
+        engine.Step(0.02f);
+        if (done())
+            return true;
+        std::this_thread::sleep_for(2ms);
+    }
+    return false;
+}
+
+TEST(LocalMediationSdkWindow, TheRewardedCardClosesOnceItsCountdownHasRun)
+{
+    engine::Engine engine;
+    auto sdk = std::make_shared<platform::LocalMediationSdk>(0ms, 60ms, 10s);
+    platform::LocalMediationSdk::ShowInWindow(sdk);
+    auto heard = std::make_shared<Heard>();
+    sdk->SetListener(heard);
+    auto* card = engine::Object::FindObjectOfType<platform::TestAdCard>();
+    ASSERT_NE(card, nullptr);
+    sdk->LoadAd(MediationFormat::Rewarded, "r");
+    heard->WaitFor(1);
+    engine.Step(0.02f);
+    EXPECT_FALSE(card->IsShowing());
+
+    sdk->ShowAd(MediationFormat::Rewarded, "r", "Revive", "{}");
+    engine.Step(0.02f);
+    EXPECT_TRUE(card->IsShowing());
+    EXPECT_EQ(card->Title(), "Test rewarded video");
+    EXPECT_THAT(card->Detail(), ::testing::HasSubstr("Placement: Revive"));
+    EXPECT_FALSE(card->IsCloseShown());
+    ASSERT_TRUE(StepUntil(engine, [&] { return card->IsCloseShown(); }));
+    EXPECT_THAT(heard->WaitFor(4), ElementsAre("loaded", "displayed", "revenue", "reward"));
+    card->PressClose();
+    EXPECT_THAT(heard->WaitFor(5), ElementsAre("loaded", "displayed", "revenue", "reward", "hidden"));
+    engine.Step(0.02f);
+    EXPECT_FALSE(card->IsShowing());
+}
+
+TEST(LocalMediationSdkWindow, TheBannerStripFollowsTheBanner)
+{
+    engine::Engine engine;
+    auto sdk = std::make_shared<platform::LocalMediationSdk>(0ms);
+    platform::LocalMediationSdk::ShowInWindow(sdk);
+    auto heard = std::make_shared<Heard>();
+    sdk->SetListener(heard);
+    auto* strip = engine::Object::FindObjectOfType<platform::TestBannerStrip>();
+    ASSERT_NE(strip, nullptr);
+    sdk->CreateBanner("b", platform::MediationBannerPosition::BottomCenter);
+    sdk->ShowBanner("b");
+    // Shown before it loaded: the strip waits for the load.
+    engine.Step(0.02f);
+    EXPECT_FALSE(strip->IsShowing());
+    heard->WaitFor(1);
+    engine.Step(0.02f);
+    EXPECT_TRUE(strip->IsShowing());
+    EXPECT_FALSE(strip->IsAtTop());
+    sdk->HideBanner("b");
+    engine.Step(0.02f);
+    EXPECT_FALSE(strip->IsShowing());
 }
 
 } // namespace
