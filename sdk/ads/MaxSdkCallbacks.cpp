@@ -17,11 +17,17 @@ struct Subscription {
     MaxSdkCallbacks::InitializedHandler onInitialized;
 };
 
-std::vector<Subscription> g_Subscriptions;
+// Never destroyed: the back end and its strategies, which unsubscribe when they go, are statics of other files
+// and may be destroyed after this one at exit.
+std::vector<Subscription>& Subscriptions()
+{
+    static auto* subscriptions = new std::vector<Subscription>();
+    return *subscriptions;
+}
 uint64_t g_NextId = 0;
 
 // A copy, so that a handler may subscribe or unsubscribe while the event is handed round.
-std::vector<Subscription> Snapshot() { return g_Subscriptions; }
+std::vector<Subscription> Snapshot() { return Subscriptions(); }
 
 void DispatchAd(const platform::MediationEvent& event)
 {
@@ -59,19 +65,19 @@ std::shared_ptr<platform::MediationListener> MaxSdkCallbacks::Listener()
 
 uint64_t MaxSdkCallbacks::Subscribe(platform::MediationFormat format, AdHandler handler)
 {
-    g_Subscriptions.push_back({++g_NextId, format, std::move(handler), nullptr});
+    Subscriptions().push_back({++g_NextId, format, std::move(handler), nullptr});
     return g_NextId;
 }
 
 uint64_t MaxSdkCallbacks::SubscribeInitialized(InitializedHandler handler)
 {
-    g_Subscriptions.push_back({++g_NextId, std::nullopt, nullptr, std::move(handler)});
+    Subscriptions().push_back({++g_NextId, std::nullopt, nullptr, std::move(handler)});
     return g_NextId;
 }
 
 void MaxSdkCallbacks::Unsubscribe(uint64_t id)
 {
-    std::erase_if(g_Subscriptions, [id](const Subscription& s) { return s.id == id; });
+    std::erase_if(Subscriptions(), [id](const Subscription& s) { return s.id == id; });
 }
 
 void MaxSdkCallbacks::RequestBid(const platform::BidRequest& request,
@@ -86,6 +92,6 @@ void MaxSdkCallbacks::RequestBid(const platform::BidRequest& request,
         });
 }
 
-void MaxSdkCallbacks::ResetProcessState() { g_Subscriptions.clear(); }
+void MaxSdkCallbacks::ResetProcessState() { Subscriptions().clear(); }
 
 } // namespace Lumafen
