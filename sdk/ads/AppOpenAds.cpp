@@ -3,7 +3,7 @@
 #include "sdk/ads/AdEnums.h"
 #include "sdk/ads/AdsImpl.h"
 #include "sdk/ads/InterstitialAds.h"
-#include "sdk/ads/MaxSdkCallbacks.h"
+#include "sdk/ads/MediationCallbacks.h"
 #include "sdk/core/AnalyticsManager.h"
 #include "sdk/core/EventManager.h"
 #include "sdk/core/LumaLogger.h"
@@ -30,14 +30,14 @@ std::string Describe(const platform::MediationAdInfo& info)
 AppOpenAds::AppOpenAds(std::string unitId)
 {
     baseAdId = std::move(unitId);
-    m_Subscription = MaxSdkCallbacks::Subscribe(kFormat, [this](const platform::MediationEvent& event) {
+    m_Subscription = MediationCallbacks::Subscribe(kFormat, [this](const platform::MediationEvent& event) {
         if (event.AdUnitId == baseAdId)
             OnEvent(event);
     });
     LoadAd();
 }
 
-AppOpenAds::~AppOpenAds() { MaxSdkCallbacks::Unsubscribe(m_Subscription); }
+AppOpenAds::~AppOpenAds() { MediationCallbacks::Unsubscribe(m_Subscription); }
 
 void AppOpenAds::ReportRequest(const std::string& eventName, double revenue)
 {

@@ -4,7 +4,7 @@
 #include "sdk/ads/AdsImpl.h"
 #include "sdk/ads/InterstitialAds.h"
 #include "sdk/ads/LumaAdInfo.h"
-#include "sdk/ads/MaxSdkCallbacks.h"
+#include "sdk/ads/MediationCallbacks.h"
 #include "sdk/core/EventManager.h"
 #include "sdk/core/FirebaseRemoteConfig.h"
 #include "sdk/core/LumaLogger.h"
@@ -187,7 +187,7 @@ void BannerAds::InitializeBannerAds()
     const bool tablet = Mediation().IsTablet();
     request.Width = tablet ? 728 : 320;
     request.Height = tablet ? 90 : 50;
-    MaxSdkCallbacks::RequestBid(request, [slot = amazonSlotId](const platform::BidResult& result) {
+    MediationCallbacks::RequestBid(request, [slot = amazonSlotId](const platform::BidResult& result) {
         if (result.Success)
             LumaLogger::Log("Amazon banner pre-bid succeeded, slot " + slot);
         else
@@ -229,7 +229,7 @@ void BannerAds::OnMediationEvent(const platform::MediationEvent& event)
 void BannerAds::InitializeMaxBannerAds()
 {
     if (g_MediationSubscription == 0)
-        g_MediationSubscription = MaxSdkCallbacks::Subscribe(platform::MediationFormat::Banner, &OnMediationEvent);
+        g_MediationSubscription = MediationCallbacks::Subscribe(platform::MediationFormat::Banner, &OnMediationEvent);
     Mediation().CreateBanner(adUnitId, retrieveBannerPosition(bannerPosition));
     Mediation().SetBannerBackgroundColor(adUnitId, 0.0f, 0.0f, 0.0f, 0.0f);
 }
@@ -243,7 +243,7 @@ void BannerAds::ResetProcessState()
     mOnBannerAdLoadedEvent.Clear();
     mOnBannerAdClickedEvent.Clear();
     if (g_MediationSubscription != 0)
-        MaxSdkCallbacks::Unsubscribe(g_MediationSubscription);
+        MediationCallbacks::Unsubscribe(g_MediationSubscription);
     g_MediationSubscription = 0;
     adUnitId.clear();
     amazonSlotId.clear();

@@ -353,16 +353,7 @@ void DefaultUnitWaterfall::OnInterstitialAdDisplayedEvent(const std::string& jso
 
 void DefaultUnitWaterfall::OnInterstitialAdDisplayFailedEvent(const std::string& json, const std::string& errorJson)
 {
-    CancelDismissTask();
-    AdsImpl::AdShown = false;
-    const LumaAdInfo ad = DeserializeAdInfo(json);
-    const LumaAdError error = DeserializeAdError(errorJson);
-    LumaLogger::Log(TAG, "OnInterstitialAdDisplayFailedEvent: id-" + ad.adUnitId + ", revenue-" +
-                             NumberText(ad.revenue) + ", network-" + ad.networkName + ", error-" + error.message);
-    ReportLifecycle(AdLifecycle::DisplayFailed, ad, error.message, -1, 0);
-    ClearShowedReqeustKey("");
-    if (ShouldRequest())
-        LoadAd(0.0, LoadState::WIN);
+    CloseFailedShow(json, errorJson);
     LaunchSafeProcess();
     StatusManager::ContinueWithOnMainThread(WhileAlive([this] { CallDismissHandler(); }));
 }

@@ -71,11 +71,11 @@ InterstitialAds::~InterstitialAds()
 void InterstitialAds::HandleBackgroundCallback(const std::string& function, const std::string& args,
                                                const std::string& args1)
 {
-    const auto one = [&](const AdEvent<const std::string&>& event) {
+    const auto one = [&](const OneTextEvent& event) {
         if (event.HasSubscribers())
             event.Raise(args);
     };
-    const auto two = [&](const AdEvent<const std::string&, const std::string&>& event) {
+    const auto two = [&](const TwoTextEvent& event) {
         if (event.HasSubscribers())
             event.Raise(args, args1);
     };
@@ -109,10 +109,10 @@ void InterstitialAds::ResetProcessState()
 
 void InterstitialAds::SubscribeEvents()
 {
-    const auto one = [this](AdEvent<const std::string&>& event, void (InterstitialAds::*handler)(const std::string&)) {
+    const auto one = [this](OneTextEvent& event, void (InterstitialAds::*handler)(const std::string&)) {
         m_Subscriptions.push_back(event.Subscribe([this, handler](const std::string& a) { (this->*handler)(a); }));
     };
-    const auto two = [this](AdEvent<const std::string&, const std::string&>& event,
+    const auto two = [this](TwoTextEvent& event,
                             void (InterstitialAds::*handler)(const std::string&, const std::string&)) {
         m_Subscriptions.push_back(event.Subscribe(
             [this, handler](const std::string& a, const std::string& b) { (this->*handler)(a, b); }));
@@ -443,6 +443,20 @@ void InterstitialAds::ContinueCycle(const LumaAdInfo& fill)
         return;
     }
     LoadAd(*next, historyRevenueList.empty() ? LoadState::BASE : LoadState::TOP);
+}
+
+void InterstitialAds::CloseFailedShow(const std::string& json, const std::string& errorJson)
+{
+    CancelDismissTask();
+    AdsImpl::AdShown = false;
+    const LumaAdInfo ad = DeserializeAdInfo(json);
+    const LumaAdError error = DeserializeAdError(errorJson);
+    LumaLogger::Log(TAG, "OnInterstitialAdDisplayFailedEvent: id-" + ad.adUnitId + ", revenue-" +
+                             NumberText(ad.revenue) + ", network-" + ad.networkName + ", error-" + error.message);
+    ReportLifecycle(AdLifecycle::DisplayFailed, ad, error.message, -1, 0);
+    ClearShowedReqeustKey("");
+    if (ShouldRequest())
+        LoadAd(0.0, LoadState::WIN);
 }
 
 void InterstitialAds::EndCycle()

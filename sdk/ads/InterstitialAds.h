@@ -34,15 +34,18 @@ public:
     // The code of the failure that an abandoned load reports.
     static constexpr int32_t kTimeoutErrorCode = -99999;
 
+    using OneTextEvent = AdEvent<const std::string&>;
+    using TwoTextEvent = AdEvent<const std::string&, const std::string&>;
+
     // One per manager callback: ad JSON, or (unit id, error JSON) and (ad JSON, error JSON) for the failures. They
     // outlive every strategy, also at the process's exit, so a strategy can always take its handlers out.
-    static inline AdEvent<const std::string&>& mOnInterstitialAdDisplayedEvent = *new AdEvent<const std::string&>();
-    static inline AdEvent<const std::string&>& mOnInterstitialAdHiddenEvent = *new AdEvent<const std::string&>();
-    static inline AdEvent<const std::string&, const std::string&>& mOnInterstitialAdDisplayFailedEvent = *new AdEvent<const std::string&, const std::string&>();
-    static inline AdEvent<const std::string&>& mOnInterstitialAdRevenuePaidEvent = *new AdEvent<const std::string&>();
-    static inline AdEvent<const std::string&, const std::string&>& mOnInterstitialAdLoadFailedEvent = *new AdEvent<const std::string&, const std::string&>();
-    static inline AdEvent<const std::string&>& mOnInterstitialAdLoadedEvent = *new AdEvent<const std::string&>();
-    static inline AdEvent<const std::string&>& mOnInterstitialAdClickedEvent = *new AdEvent<const std::string&>();
+    static inline OneTextEvent& mOnInterstitialAdDisplayedEvent = *new OneTextEvent();
+    static inline OneTextEvent& mOnInterstitialAdHiddenEvent = *new OneTextEvent();
+    static inline TwoTextEvent& mOnInterstitialAdDisplayFailedEvent = *new TwoTextEvent();
+    static inline OneTextEvent& mOnInterstitialAdRevenuePaidEvent = *new OneTextEvent();
+    static inline TwoTextEvent& mOnInterstitialAdLoadFailedEvent = *new TwoTextEvent();
+    static inline OneTextEvent& mOnInterstitialAdLoadedEvent = *new OneTextEvent();
+    static inline OneTextEvent& mOnInterstitialAdClickedEvent = *new OneTextEvent();
 
     // Seconds between two sweeps of expired cached ads.
     static constexpr float kExpirySweepSeconds = 300.0f;
@@ -162,6 +165,9 @@ protected:
     // After a fill: the cycle ends on the top floor, on a fill without revenue, without floors, or when no floor
     // above the current one is left; otherwise the next floor is asked.
     void ContinueCycle(const LumaAdInfo& fill);
+    // A show the manager could not display: the watchdog off, the ad off screen and reported, the key forgotten and
+    // a new cycle when one should start. The dismiss handler is left to the caller.
+    void CloseFailedShow(const std::string& json, const std::string& errorJson);
     // SetWinner, then a new cycle when one should start.
     void EndCycle();
     // Whether the mediation SDK and the manager are ready.

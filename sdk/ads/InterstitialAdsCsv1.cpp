@@ -4,7 +4,7 @@
 #include "sdk/ads/AdConst.h"
 #include "sdk/ads/AdsImpl.h"
 #include "sdk/ads/InterstitialAds.h"
-#include "sdk/ads/MaxSdkCallbacks.h"
+#include "sdk/ads/MediationCallbacks.h"
 #include "sdk/ads/FullScreenReports.h"
 #include "sdk/core/AnalyticsManager.h"
 #include "sdk/core/EventManager.h"
@@ -37,13 +37,13 @@ InterstitialAdsCsv1::InterstitialAdsCsv1(const std::string& baseAdId_, const std
     baseAdId = baseAdId_;
     amazonSlotId = amazonInterstitialAdId;
     AnalyticsManager::UserProperty(AdConst::InterstitialUserProperty, "csv1");
-    m_Subscription = MaxSdkCallbacks::Subscribe(MediationFormat::Interstitial,
+    m_Subscription = MediationCallbacks::Subscribe(MediationFormat::Interstitial,
                                                 [this](const MediationEvent& event) { OnEvent(event); });
     SubscribeApplicationResume([this] { OnApplicationResumeEvent(); });
     LoadAd();
 }
 
-InterstitialAdsCsv1::~InterstitialAdsCsv1() { MaxSdkCallbacks::Unsubscribe(m_Subscription); }
+InterstitialAdsCsv1::~InterstitialAdsCsv1() { MediationCallbacks::Unsubscribe(m_Subscription); }
 
 void InterstitialAdsCsv1::ReportRequest(const std::string& eventName, const std::string& failReason, double revenue)
 {
@@ -73,7 +73,7 @@ void InterstitialAdsCsv1::LoadAd()
         }
         Sdk().LoadAd(MediationFormat::Interstitial, baseAdId);
     });
-    MaxSdkCallbacks::RequestBid({platform::BidKind::Interstitial, amazonSlotId, 0, 0},
+    MediationCallbacks::RequestBid({platform::BidKind::Interstitial, amazonSlotId, 0, 0},
                                 [answer, load](const platform::BidResult& result) {
                                     *answer = result;
                                     load();

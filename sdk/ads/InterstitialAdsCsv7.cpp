@@ -144,16 +144,7 @@ void InterstitialAdsCsv7::OnInterstitialAdDisplayedEvent(const std::string& json
 
 void InterstitialAdsCsv7::OnInterstitialAdDisplayFailedEvent(const std::string& json, const std::string& errorJson)
 {
-    CancelDismissTask();
-    AdsImpl::AdShown = false;
-    const LumaAdInfo ad = DeserializeAdInfo(json);
-    const LumaAdError error = DeserializeAdError(errorJson);
-    LumaLogger::Log(TAG, "OnInterstitialAdDisplayFailedEvent: id-" + ad.adUnitId + ", revenue-" +
-                             NumberText(ad.revenue) + ", network-" + ad.networkName + ", error-" + error.message);
-    ReportLifecycle(AdLifecycle::DisplayFailed, ad, error.message, -1, 0);
-    ClearShowedReqeustKey("");
-    if (ShouldRequest())
-        LoadAd(0.0, LoadState::WIN);
+    CloseFailedShow(json, errorJson);
     StatusManager::ContinueWithOnMainThread(WhileAlive([this] { CallDismissHandler(); }));
 }
 

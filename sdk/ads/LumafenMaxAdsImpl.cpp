@@ -14,7 +14,7 @@
 #include "sdk/ads/InterstitialAdsCsv7_2.h"
 #include "sdk/ads/InterstitialAdsCsv7_3.h"
 #include "sdk/ads/LumafenSDK.h"
-#include "sdk/ads/MaxSdkCallbacks.h"
+#include "sdk/ads/MediationCallbacks.h"
 #include "sdk/ads/RewardedAdsCsv1.h"
 #include "sdk/ads/RewardedAdsCsv3.h"
 #include "sdk/ads/RewardedAdsCsv7.h"
@@ -68,7 +68,7 @@ LumafenMaxAdsImpl::LumafenMaxAdsImpl() = default;
 LumafenMaxAdsImpl::~LumafenMaxAdsImpl()
 {
     if (m_InitSubscription != 0)
-        MaxSdkCallbacks::Unsubscribe(m_InitSubscription);
+        MediationCallbacks::Unsubscribe(m_InitSubscription);
 }
 
 std::shared_ptr<platform::LumaBackgroundCallback> LumafenMaxAdsImpl::BackgroundCallback()
@@ -96,7 +96,7 @@ void LumafenMaxAdsImpl::Initialize(const AdSdkConfig& config)
     adSdkConfig = std::move(filled);
 
     auto& sdk = Mediation();
-    sdk.SetListener(MaxSdkCallbacks::Listener());
+    sdk.SetListener(MediationCallbacks::Listener());
     SetConsentStatus(PrivacyManager::HasUserConsent());
     sdk.SetVerboseLogging(LumafenSdk::IsDebugMode);
     sdk.SetCreativeDebuggerEnabled(LumafenSdk::IsDebugMode);
@@ -118,7 +118,7 @@ void LumafenMaxAdsImpl::Initialize(const AdSdkConfig& config)
 
     InterstitialAds::MediationInitialized = [] { return Mediation().IsInitialized(); };
     if (m_InitSubscription == 0)
-        m_InitSubscription = MaxSdkCallbacks::SubscribeInitialized(
+        m_InitSubscription = MediationCallbacks::SubscribeInitialized(
             [this](const platform::MediationSdkConfiguration& configuration) { OnSdkInitialized(configuration); });
     sdk.InitializeSdk();
 }
@@ -131,7 +131,7 @@ void LumafenMaxAdsImpl::InitAmazon()
     bidding->Initialize(adSdkConfig.amazonAppId);
     bidding->EnableLogging(true);
     bidding->SetRichMediaPolicy({"1.0", "2.0", "3.0"});
-    bidding->SetAdNetwork("MAX");
+    bidding->SetAdNetwork(std::string(EventManager::MediationPlatform));
 }
 
 void LumafenMaxAdsImpl::SetConsentStatus(bool enabled) { Mediation().SetHasUserConsent(enabled); }

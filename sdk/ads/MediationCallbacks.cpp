@@ -1,4 +1,4 @@
-#include "sdk/ads/MaxSdkCallbacks.h"
+#include "sdk/ads/MediationCallbacks.h"
 
 #include "sdk/core/StatusManager.h"
 
@@ -13,8 +13,8 @@ struct Subscription {
     uint64_t id = 0;
     // None: the initialised event.
     std::optional<platform::MediationFormat> format;
-    MaxSdkCallbacks::AdHandler onAd;
-    MaxSdkCallbacks::InitializedHandler onInitialized;
+    MediationCallbacks::AdHandler onAd;
+    MediationCallbacks::InitializedHandler onInitialized;
 };
 
 // Never destroyed: the back end and its strategies, which unsubscribe when they go, are statics of other files
@@ -57,30 +57,30 @@ public:
 
 } // namespace
 
-std::shared_ptr<platform::MediationListener> MaxSdkCallbacks::Listener()
+std::shared_ptr<platform::MediationListener> MediationCallbacks::Listener()
 {
     static const auto listener = std::make_shared<class Listener>();
     return listener;
 }
 
-uint64_t MaxSdkCallbacks::Subscribe(platform::MediationFormat format, AdHandler handler)
+uint64_t MediationCallbacks::Subscribe(platform::MediationFormat format, AdHandler handler)
 {
     Subscriptions().push_back({++g_NextId, format, std::move(handler), nullptr});
     return g_NextId;
 }
 
-uint64_t MaxSdkCallbacks::SubscribeInitialized(InitializedHandler handler)
+uint64_t MediationCallbacks::SubscribeInitialized(InitializedHandler handler)
 {
     Subscriptions().push_back({++g_NextId, std::nullopt, nullptr, std::move(handler)});
     return g_NextId;
 }
 
-void MaxSdkCallbacks::Unsubscribe(uint64_t id)
+void MediationCallbacks::Unsubscribe(uint64_t id)
 {
     std::erase_if(Subscriptions(), [id](const Subscription& s) { return s.id == id; });
 }
 
-void MaxSdkCallbacks::RequestBid(const platform::BidRequest& request,
+void MediationCallbacks::RequestBid(const platform::BidRequest& request,
                                  std::function<void(const platform::BidResult&)> onResult)
 {
     platform::HeaderBiddingSdk::Current()->RequestBid(
@@ -92,6 +92,6 @@ void MaxSdkCallbacks::RequestBid(const platform::BidRequest& request,
         });
 }
 
-void MaxSdkCallbacks::ResetProcessState() { Subscriptions().clear(); }
+void MediationCallbacks::ResetProcessState() { Subscriptions().clear(); }
 
 } // namespace Lumafen

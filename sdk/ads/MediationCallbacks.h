@@ -12,9 +12,9 @@ namespace Lumafen {
 // The SDK's side of the mediation SDK's events: the one listener handed to the mediation SDK. Every event is posted
 // to the main thread (StatusManager::ContinueWithOnMainThread) and there handed to the handlers subscribed to its
 // format, in subscription order. Static; subscriptions live for the process.
-class MaxSdkCallbacks {
+class MediationCallbacks {
 public:
-    MaxSdkCallbacks() = delete;
+    MediationCallbacks() = delete;
 
     using AdHandler = std::function<void(const platform::MediationEvent&)>;
     using InitializedHandler = std::function<void(const platform::MediationSdkConfiguration&)>;

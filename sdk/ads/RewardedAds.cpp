@@ -5,7 +5,7 @@
 #include "sdk/ads/AdConst.h"
 #include "sdk/ads/FullScreenReports.h"
 #include "sdk/ads/InterstitialAds.h"
-#include "sdk/ads/MaxSdkCallbacks.h"
+#include "sdk/ads/MediationCallbacks.h"
 #include "sdk/core/AnalyticsManager.h"
 #include "sdk/core/EventManager.h"
 #include "sdk/core/LumaLogger.h"
@@ -39,11 +39,11 @@ RewardedAds::RewardedAds(const std::string& baseAdId_, const std::string& amazon
     amazonSlotId = amazonRewardedAdId;
     if (floors)
         adsInfoList = *floors;
-    m_Subscription = MaxSdkCallbacks::Subscribe(MediationFormat::Rewarded,
+    m_Subscription = MediationCallbacks::Subscribe(MediationFormat::Rewarded,
                                                 [this](const MediationEvent& event) { OnEvent(event); });
 }
 
-RewardedAds::~RewardedAds() { MaxSdkCallbacks::Unsubscribe(m_Subscription); }
+RewardedAds::~RewardedAds() { MediationCallbacks::Unsubscribe(m_Subscription); }
 
 std::optional<AdConfigInfo> RewardedAds::GetAdUnitId(double)
 {
@@ -155,7 +155,7 @@ void RewardedAds::LoadUnit(const std::string& unit)
             Sdk().SetLocalExtraParameter(MediationFormat::Rewarded, unit, "amazon_ad_error", answer->ErrorMessage);
         Sdk().LoadAd(MediationFormat::Rewarded, unit);
     });
-    MaxSdkCallbacks::RequestBid({platform::BidKind::Video, amazonSlotId, kBidWidth, kBidHeight},
+    MediationCallbacks::RequestBid({platform::BidKind::Video, amazonSlotId, kBidWidth, kBidHeight},
                                 [answer, load](const platform::BidResult& result) {
                                     *answer = result;
                                     load();

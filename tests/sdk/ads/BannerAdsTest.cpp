@@ -3,7 +3,7 @@
 #include "sdk/ads/AdManager.h"
 #include "sdk/ads/AdsImpl.h"
 #include "sdk/ads/BannerAds.h"
-#include "sdk/ads/MaxSdkCallbacks.h"
+#include "sdk/ads/MediationCallbacks.h"
 #include "tests/sdk/support/AdsProcess.h"
 
 #include <gmock/gmock.h>
@@ -32,7 +32,7 @@ protected:
                      const std::string& slotId = "")
     {
         // The back end hands the SDK its listener at start; the banner alone needs it too.
-        mediation->SetListener(Lumafen::MaxSdkCallbacks::Listener());
+        mediation->SetListener(Lumafen::MediationCallbacks::Listener());
         SetRemote({{"banner_logic_config", native ? "true" : "false"}});
         BannerAds::InitBannerAds("banner-unit", appId, slotId, position);
     }

@@ -11,17 +11,6 @@ namespace sdktest {
 
 namespace {
 
-// Posts each native answer to the main thread before it reaches the interstitial events, as the back end does.
-class Router : public platform::LumaBackgroundCallback {
-public:
-    void onEvent(const std::string& function, const std::string& args) override { onEvent(function, args, {}); }
-    void onEvent(const std::string& function, const std::string& args, const std::string& args1) override
-    {
-        Lumafen::StatusManager::ContinueWithOnMainThread(
-            [function, args, args1] { Lumafen::InterstitialAds::HandleBackgroundCallback(function, args, args1); });
-    }
-};
-
 std::string Text(const std::variant<int64_t, double, std::string>& value)
 {
     if (const auto* text = std::get_if<std::string>(&value))
@@ -39,6 +28,17 @@ void ResetAdStatics()
 }
 
 } // namespace
+
+void InterstitialRouter::onEvent(const std::string& function, const std::string& args)
+{
+    onEvent(function, args, {});
+}
+
+void InterstitialRouter::onEvent(const std::string& function, const std::string& args, const std::string& args1)
+{
+    Lumafen::StatusManager::ContinueWithOnMainThread(
+        [function, args, args1] { Lumafen::InterstitialAds::HandleBackgroundCallback(function, args, args1); });
+}
 
 void InterstitialProcess::SetUp()
 {
@@ -59,7 +59,7 @@ void InterstitialProcess::InstallManager()
 {
     ads = std::make_shared<platform::FakeLumaMaxAdsManager>();
     platform::LumaMaxAdsManager::SetCurrent(ads);
-    ads->initialize(false, std::make_shared<Router>());
+    ads->initialize(false, std::make_shared<InterstitialRouter>());
 }
 
 void InterstitialProcess::RestartAds()

@@ -15,6 +15,13 @@
 
 namespace sdktest {
 
+// Posts each native answer to the main thread before it reaches the interstitial events, as the back end does.
+class InterstitialRouter : public platform::LumaBackgroundCallback {
+public:
+    void onEvent(const std::string& function, const std::string& args) override;
+    void onEvent(const std::string& function, const std::string& args, const std::string& args1) override;
+};
+
 // Fifteen floors, 90 down to 1, with units "f90" ... "f1".
 std::vector<Lumafen::AdConfigInfo> Floors();
 

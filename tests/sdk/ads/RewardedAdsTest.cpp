@@ -3,7 +3,7 @@
 #include "sdk/ads/AdManager.h"
 #include "sdk/ads/AdsImpl.h"
 #include "sdk/ads/InterstitialAdsCsv1.h"
-#include "sdk/ads/MaxSdkCallbacks.h"
+#include "sdk/ads/MediationCallbacks.h"
 #include "sdk/ads/RewardedAdsCsv1.h"
 #include "sdk/ads/RewardedAdsCsv3.h"
 #include "sdk/ads/RewardedAdsCsv7.h"

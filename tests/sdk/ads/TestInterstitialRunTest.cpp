@@ -18,16 +18,6 @@ using namespace std::chrono_literals;
 namespace sdktest {
 namespace {
 
-class Router : public platform::LumaBackgroundCallback {
-public:
-    void onEvent(const std::string& function, const std::string& args) override { onEvent(function, args, {}); }
-    void onEvent(const std::string& function, const std::string& args, const std::string& args1) override
-    {
-        Lumafen::StatusManager::ContinueWithOnMainThread(
-            [function, args, args1] { Lumafen::InterstitialAds::HandleBackgroundCallback(function, args, args1); });
-    }
-};
-
 // The desktop game's native ads manager with its window card, under the floor waterfall, as a headless run drives
 // them: frames in real time, the card drawn offscreen.
 class TestInterstitialRun : public SdkProcess {
@@ -44,7 +34,7 @@ protected:
             return floors;
         });
         platform::LumaMaxAdsManager::SetCurrent(manager);
-        manager->initialize(false, std::make_shared<Router>());
+        manager->initialize(false, std::make_shared<InterstitialRouter>());
         card = platform::LocalLumaMaxAdsManager::ShowInWindow(manager);
     }
     void TearDown() override

@@ -7,7 +7,7 @@
 #include "sdk/ads/BannerAds.h"
 #include "sdk/ads/InterstitialAds.h"
 #include "sdk/ads/LumafenMaxAdsImpl.h"
-#include "sdk/ads/MaxSdkCallbacks.h"
+#include "sdk/ads/MediationCallbacks.h"
 #include "sdk/core/StatusManager.h"
 
 #include <algorithm>
@@ -22,7 +22,7 @@ void ResetAdsStatics()
     Lumafen::InterstitialAds::ResetProcessState();
     Lumafen::InterstitialAds::MediationInitialized = nullptr;
     Lumafen::BannerAds::ResetProcessState();
-    Lumafen::MaxSdkCallbacks::ResetProcessState();
+    Lumafen::MediationCallbacks::ResetProcessState();
     Lumafen::AdsImpl::AdShown = false;
     Lumafen::AdsImpl::IsBannerShown = false;
 }

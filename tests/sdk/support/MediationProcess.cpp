@@ -2,7 +2,7 @@
 
 #include "sdk/ads/Ad.h"
 #include "sdk/ads/AdManager.h"
-#include "sdk/ads/MaxSdkCallbacks.h"
+#include "sdk/ads/MediationCallbacks.h"
 
 namespace sdktest {
 
@@ -18,7 +18,7 @@ void MediationProcess::SetUp()
 void MediationProcess::StartMediation()
 {
     platform::MediationSdk::SetCurrent(mediation);
-    mediation->SetListener(Lumafen::MaxSdkCallbacks::Listener());
+    mediation->SetListener(Lumafen::MediationCallbacks::Listener());
     mediation->InitializeSdk();
     ASSERT_TRUE(mediation->CompleteInitialization());
     StepFrames(1);
@@ -27,7 +27,7 @@ void MediationProcess::StartMediation()
 void MediationProcess::RelaunchWithRemote(const platform::RemoteEntries& values,
                                           std::shared_ptr<platform::FakeMediationSdk> sdk)
 {
-    Lumafen::MaxSdkCallbacks::ResetProcessState();
+    Lumafen::MediationCallbacks::ResetProcessState();
     Lumafen::Ad::ResetProcessState();
     Relaunch(1.0);
     ActivateRemote(values);
@@ -37,7 +37,7 @@ void MediationProcess::RelaunchWithRemote(const platform::RemoteEntries& values,
 
 void MediationProcess::TearDown()
 {
-    Lumafen::MaxSdkCallbacks::ResetProcessState();
+    Lumafen::MediationCallbacks::ResetProcessState();
     Lumafen::Ad::ResetProcessState();
     Lumafen::AdManager::ResetProcessState();
     platform::MediationSdk::SetCurrent(nullptr);
