@@ -202,12 +202,7 @@ bool FakeMediationSdk::Fill(MediationFormat format, const std::string& unitId, M
         info.AdUnitIdentifier = unitId;
     if (!EndLoad(format, unitId, UnitState::Ready, info))
         return false;
-    MediationEvent event;
-    event.Format = format;
-    event.Kind = MediationEventKind::Loaded;
-    event.AdUnitId = unitId;
-    event.AdInfo = std::move(info);
-    return Deliver(std::move(event), thread);
+    return Deliver({format, MediationEventKind::Loaded, unitId, std::move(info), {}, {}}, thread);
 }
 
 bool FakeMediationSdk::FailLoad(MediationFormat format, const std::string& unitId, MediationErrorInfo error,
@@ -215,12 +210,7 @@ bool FakeMediationSdk::FailLoad(MediationFormat format, const std::string& unitI
 {
     if (!EndLoad(format, unitId, UnitState::Idle, {}))
         return false;
-    MediationEvent event;
-    event.Format = format;
-    event.Kind = MediationEventKind::LoadFailed;
-    event.AdUnitId = unitId;
-    event.Error = std::move(error);
-    return Deliver(std::move(event), thread);
+    return Deliver({format, MediationEventKind::LoadFailed, unitId, {}, std::move(error), {}}, thread);
 }
 
 bool FakeMediationSdk::Send(MediationFormat format, const std::string& unitId, MediationEventKind kind,
