@@ -107,8 +107,8 @@ void FakeLumaMaxAdsManager::destroyLoadingInterstitial(const std::string& unitId
     Record("destroyLoadingInterstitial", {unitId});
     std::lock_guard lock(m_Mutex);
     // An abandoned load never answers, whether it waited for the test or for the auto-responder.
-    if (auto it = std::find_if(m_Pending.begin(), m_Pending.end(), [&](const Pending& p) { return p.unitId == unitId; });
-        it != m_Pending.end()) {
+    const auto pending = [&](const Pending& p) { return p.unitId == unitId; };
+    if (auto it = std::find_if(m_Pending.begin(), m_Pending.end(), pending); it != m_Pending.end()) {
         m_Pending.erase(it);
         return;
     }

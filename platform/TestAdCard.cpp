@@ -56,16 +56,22 @@ engine::Text* MakeText(const std::string& name, engine::Object* parent, int size
 
 } // namespace
 
-TestAdCard* TestAdCard::Install(const std::string& name, Source source, std::function<void()> close)
+engine::Object* CreateTestAdCanvas(const std::string& name, int sortingOrder)
 {
     engine::Object* root = engine::CreateUIObject(name);
     engine::Object::DontDestroyOnLoad(root);
     auto* canvas = root->AddComponent<engine::Canvas>();
     canvas->SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
-    canvas->SetSortingOrder(kSortingOrder);
+    canvas->SetSortingOrder(sortingOrder);
     auto* scaler = root->AddComponent<engine::CanvasScaler>();
     scaler->SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler->SetReferenceResolution({1080, 1920});
+    return root;
+}
+
+TestAdCard* TestAdCard::Install(const std::string& name, Source source, std::function<void()> close)
+{
+    engine::Object* root = CreateTestAdCanvas(name, kSortingOrder);
     root->AddComponent<engine::GraphicRaycaster>();
     auto* card = root->AddComponent<TestAdCard>();
     card->m_Source = std::move(source);
@@ -100,7 +106,10 @@ TestAdCard* TestAdCard::Install(const std::string& name, Source source, std::fun
 
 bool TestAdCard::IsShowing() const { return m_Card && m_Card->ActiveSelf(); }
 
-bool TestAdCard::IsCloseShown() const { return IsShowing() && m_CloseButton && m_CloseButton->GetObject()->ActiveSelf(); }
+bool TestAdCard::IsCloseShown() const
+{
+    return IsShowing() && m_CloseButton && m_CloseButton->GetObject()->ActiveSelf();
+}
 
 std::string TestAdCard::Title() const { return m_Title ? m_Title->GetText() : std::string(); }
 

@@ -22,7 +22,10 @@ namespace {
 class Waterfall : public Lumafen::BaseAds {
 public:
     std::optional<Lumafen::AdConfigInfo> GetAdUnitId(double) override { return next; }
-    void LoadAd(const Lumafen::AdConfigInfo& config, LoadState state) override { loads.emplace_back(config.aid, state); }
+    void LoadAd(const Lumafen::AdConfigInfo& config, LoadState state) override
+    {
+        loads.emplace_back(config.aid, state);
+    }
     using BaseAds::LoadAd;
 
     std::optional<Lumafen::AdConfigInfo> next;
@@ -145,7 +148,8 @@ TEST(AdConfigRecords, FloorsAndDayConfigurationsReadFromRemoteJson)
     const auto top = engine::JsonTo<Lumafen::TopAdConfig>(
         R"({"interstitial":[{"aid":"a","ecpm":90,"keywords":"k"},{"aid":"b","ecpm":1.5}],"rewarded":null})");
     ASSERT_TRUE(top);
-    EXPECT_THAT(top->interstitial, ElementsAre(Lumafen::AdConfigInfo{"a", 90, "k"}, Lumafen::AdConfigInfo{"b", 1.5, ""}));
+    EXPECT_THAT(top->interstitial,
+                ElementsAre(Lumafen::AdConfigInfo{"a", 90, "k"}, Lumafen::AdConfigInfo{"b", 1.5, ""}));
     EXPECT_TRUE(top->rewarded.empty());
 
     const auto days = engine::JsonTo<std::vector<Lumafen::InterLogicConfig>>(

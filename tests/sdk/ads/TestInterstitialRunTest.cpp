@@ -102,7 +102,8 @@ TEST_F(TestInterstitialRun, ATestInterstitialIsRequestedShownAndClosedInTheWindo
 TEST(LocalLumaMaxAdsManagerFloors, TheSettingsGiveTheInterstitialFloorsAndNothingWhenMalformed)
 {
     const std::string settings =
-        R"({"AndroidTopAdsConfig":"{\"interstitial\":[{\"ecpm\":90,\"aid\":\"a0\"},{\"ecpm\":1.5,\"aid\":\"a1\"}],\"rewarded\":[{\"ecpm\":5,\"aid\":\"b0\"}]}"})";
+        R"({"AndroidTopAdsConfig":"{\"interstitial\":[{\"ecpm\":90,\"aid\":\"a0\"},{\"ecpm\":1.5,\"aid\":\"a1\"}],)"
+        R"(\"rewarded\":[{\"ecpm\":5,\"aid\":\"b0\"}]}"})";
     EXPECT_THAT(platform::LocalLumaMaxAdsManager::FloorsFromSettings(settings),
                 ::testing::ElementsAre(std::pair<const std::string, double>{"a0", 90},
                                        std::pair<const std::string, double>{"a1", 1.5}));
