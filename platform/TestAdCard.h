@@ -8,11 +8,16 @@
 #include <string>
 
 namespace engine {
+class Object;
 class Button;
 class Text;
 } // namespace engine
 
 namespace platform {
+
+// A persistent screen-space canvas named `name` on the reference screen (1080 x 1920), drawn at `sortingOrder`:
+// the root of the window's pictures of test ads.
+engine::Object* CreateTestAdCanvas(const std::string& name, int sortingOrder);
 
 // The window's picture of a local stand-in's full-screen test ad: a card over the whole screen with a title, a
 // line about the ad and a close button that appears once the countdown has run. It lives on its own persistent

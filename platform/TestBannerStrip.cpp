@@ -1,8 +1,8 @@
 #include "platform/TestBannerStrip.h"
 
+#include "platform/TestAdCard.h"
+
 #include "engine/core/Object.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -17,14 +17,7 @@ constexpr float kHeight = 150.0f;
 
 TestBannerStrip* TestBannerStrip::Install(const std::string& name, Source source)
 {
-    engine::Object* root = engine::CreateUIObject(name);
-    engine::Object::DontDestroyOnLoad(root);
-    auto* canvas = root->AddComponent<engine::Canvas>();
-    canvas->SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
-    canvas->SetSortingOrder(kSortingOrder);
-    auto* scaler = root->AddComponent<engine::CanvasScaler>();
-    scaler->SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler->SetReferenceResolution({1080, 1920});
+    engine::Object* root = CreateTestAdCanvas(name, kSortingOrder);
     auto* strip = root->AddComponent<TestBannerStrip>();
     strip->m_Source = std::move(source);
 
