@@ -3,9 +3,9 @@
 #include "platform/MediationSdk.h"
 #include "sdk/ads/AdConst.h"
 #include "sdk/ads/AdsImpl.h"
+#include "sdk/ads/FullScreenReports.h"
 #include "sdk/ads/InterstitialAds.h"
 #include "sdk/ads/MediationCallbacks.h"
-#include "sdk/ads/FullScreenReports.h"
 #include "sdk/core/AnalyticsManager.h"
 #include "sdk/core/EventManager.h"
 #include "sdk/core/LumaLogger.h"
@@ -38,7 +38,7 @@ InterstitialAdsCsv1::InterstitialAdsCsv1(const std::string& baseAdId_, const std
     amazonSlotId = amazonInterstitialAdId;
     AnalyticsManager::UserProperty(AdConst::InterstitialUserProperty, "csv1");
     m_Subscription = MediationCallbacks::Subscribe(MediationFormat::Interstitial,
-                                                [this](const MediationEvent& event) { OnEvent(event); });
+                                                   [this](const MediationEvent& event) { OnEvent(event); });
     SubscribeApplicationResume([this] { OnApplicationResumeEvent(); });
     LoadAd();
 }
@@ -74,10 +74,10 @@ void InterstitialAdsCsv1::LoadAd()
         Sdk().LoadAd(MediationFormat::Interstitial, baseAdId);
     });
     MediationCallbacks::RequestBid({platform::BidKind::Interstitial, amazonSlotId, 0, 0},
-                                [answer, load](const platform::BidResult& result) {
-                                    *answer = result;
-                                    load();
-                                });
+                                   [answer, load](const platform::BidResult& result) {
+                                       *answer = result;
+                                       load();
+                                   });
 }
 
 bool InterstitialAdsCsv1::IsInterstitialAdReady() { return Sdk().IsAdReady(MediationFormat::Interstitial, baseAdId); }

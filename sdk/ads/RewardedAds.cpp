@@ -40,7 +40,7 @@ RewardedAds::RewardedAds(const std::string& baseAdId_, const std::string& amazon
     if (floors)
         adsInfoList = *floors;
     m_Subscription = MediationCallbacks::Subscribe(MediationFormat::Rewarded,
-                                                [this](const MediationEvent& event) { OnEvent(event); });
+                                                   [this](const MediationEvent& event) { OnEvent(event); });
 }
 
 RewardedAds::~RewardedAds() { MediationCallbacks::Unsubscribe(m_Subscription); }
@@ -156,10 +156,10 @@ void RewardedAds::LoadUnit(const std::string& unit)
         Sdk().LoadAd(MediationFormat::Rewarded, unit);
     });
     MediationCallbacks::RequestBid({platform::BidKind::Video, amazonSlotId, kBidWidth, kBidHeight},
-                                [answer, load](const platform::BidResult& result) {
-                                    *answer = result;
-                                    load();
-                                });
+                                   [answer, load](const platform::BidResult& result) {
+                                       *answer = result;
+                                       load();
+                                   });
 }
 
 void RewardedAds::RequestUnit(const std::string& unit, const std::string& type, bool held, std::string_view heldLine,
