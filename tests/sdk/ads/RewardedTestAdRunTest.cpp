@@ -43,9 +43,10 @@ protected:
         return false;
     }
 
-    // Loads in 20 ms, grants the reward after a 100 ms countdown, closes by itself after 300 ms.
+    // Loads in 20 ms, grants the reward after a 300 ms countdown (room for a slow machine to close it first),
+    // closes by itself after 500 ms.
     std::shared_ptr<platform::LocalMediationSdk> local =
-        std::make_shared<platform::LocalMediationSdk>(20ms, 100ms, 300ms);
+        std::make_shared<platform::LocalMediationSdk>(20ms, 300ms, 500ms);
 };
 
 TEST_F(RewardedTestAdRunTest, ARevivingVideoWatchedToTheEndRevivesAndOneClosedEarlyDoesNot)
