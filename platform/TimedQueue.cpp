@@ -40,8 +40,10 @@ void TimedQueue::Run()
         auto next = std::min_element(m_Items.begin(), m_Items.end(), [](const Item& a, const Item& b) {
             return a.due != b.due ? a.due < b.due : a.order < b.order;
         });
-        if (next->due > std::chrono::steady_clock::now()) {
-            m_Wake.wait_until(lock, next->due);
+        // A copy: while waiting, After may grow the list and move the item.
+        const auto due = next->due;
+        if (due > std::chrono::steady_clock::now()) {
+            m_Wake.wait_until(lock, due);
             continue;
         }
         std::function<void()> action = std::move(next->action);

@@ -4,6 +4,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "platform/CrashReports.h"
 #include "sdk/ads/AdConst.h"
+#include "sdk/ads/LumafenMaxAdsImpl.h"
 #include "sdk/core/AnalyticsManager.h"
 #include "sdk/core/AttributionManager.h"
 #include "sdk/core/FirebaseRemoteConfig.h"
@@ -18,6 +19,10 @@ std::vector<AdBlock> g_BlockList;
 std::function<void(bool)> g_VideoSuccessAction;
 
 } // namespace
+
+std::function<std::unique_ptr<AdsImpl>()> AdManager::CreateBackend = [] {
+    return std::make_unique<LumafenMaxAdsImpl>();
+};
 
 void from_json(const engine::Json& json, AdBlock& block)
 {
@@ -119,7 +124,12 @@ bool AdManager::ShowRewardedAd(const std::string& placement, const RewardList& r
 {
     if (IsInitialized()) {
         g_VideoSuccessAction = std::move(rewardHandler);
-        return g_AdsImpl->ShowRewardedVideo(placement, rewardList, customData, &AdManager::VideoCallback);
+        const bool shown = g_AdsImpl->ShowRewardedVideo(placement, rewardList, customData, &AdManager::VideoCallback);
+        // A refused offer is answered by the game at once (a revive without video); a later result must not
+        // reach its handler a second time.
+        if (!shown)
+            ClearRewardHandler();
+        return shown;
     }
     SendNotInitialized("reward_ad_trigger", AdFormat::REWARDED, placement);
     return false;

@@ -28,8 +28,9 @@ class AdManager {
 public:
     AdManager() = delete;
 
-    // Makes the ads back end; the mediation back end installs it. Without one, Initialize leaves the ads off.
-    static inline std::function<std::unique_ptr<AdsImpl>()> CreateBackend;
+    // Makes the ads back end: the mediation back end unless replaced (tests install fakes). Without one,
+    // Initialize leaves the ads off.
+    static std::function<std::unique_ptr<AdsImpl>()> CreateBackend;
 
     static bool IsInited();
     // Creates and starts the back end once; later calls do nothing.
@@ -44,6 +45,7 @@ public:
                                         std::function<void()> onDismissHandler = nullptr, float delay = 0.0f);
     static bool IsRewardAdReady();
     // Whether a rewarded video will be shown; `rewardHandler` then gets the earned flag, replacing any earlier one.
+    // A refused request forgets the handler.
     static bool ShowRewardedAd(const std::string& placement, const RewardList& rewardList,
                                const ParamMap* customData, std::function<void(bool)> rewardHandler);
     // The rewarded strategies' result: the pending handler gets the flag and is cleared.

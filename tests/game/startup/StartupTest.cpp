@@ -119,8 +119,10 @@ TEST_F(FirstLaunchTest, TheNoticeLeadsThroughTheSdkChainIntoTheGameSceneOnce)
 
     StepSeconds(2);
     EXPECT_EQ(gameSceneLoads, 1);
-    // The completion asked the ads facade to start (no back end is installed here).
-    EXPECT_TRUE(log.Contains("no ads back end is installed"));
+    // The completion asked the ads facade to start, which starts the mediation back end.
+    EXPECT_TRUE(log.Contains("Init Ad"));
+    const auto events = analytics->EventNames();
+    EXPECT_NE(std::find(events.begin(), events.end(), "ad_init_start"), events.end());
 }
 
 TEST_F(FirstLaunchTest, ASecondLaunchSkipsTheNoticeAndSendsTheThemeEventsOnce)

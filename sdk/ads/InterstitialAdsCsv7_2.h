@@ -1,0 +1,4 @@
+#pragma once
+
+// The eager default-unit waterfall lives beside its lazy sibling.
+#include "sdk/ads/DefaultUnitWaterfall.h"
