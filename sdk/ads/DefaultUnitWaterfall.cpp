@@ -346,6 +346,7 @@ void DefaultUnitWaterfall::OnDefaultFailure(const LumaAdError& error)
 
 void DefaultUnitWaterfall::OnInterstitialAdDisplayedEvent(const std::string& json)
 {
+    m_OnScreen = true;
     AdsImpl::AdShown = true;
     CancelDismissTask();
     LogAd("OnInterstitialAdDisplayedEvent", DeserializeAdInfo(json), true);
@@ -363,6 +364,7 @@ void DefaultUnitWaterfall::OnInterstitialAdRevenuePaidEvent(const std::string& j
     const LumaAdInfo ad = DeserializeAdInfo(json);
     if (IsLazy() && ad.networkName == kIgnoredRevenueNetwork)
         return;
+    m_OnScreen = true;
     AdsImpl::AdShown = true;
     cachedInterAdInfo = ad;
     LogAd("OnInterstitialAdRevenuePaidEvent", ad, true);
@@ -387,14 +389,16 @@ void DefaultUnitWaterfall::OnInterstitialAdHiddenEvent(const std::string& json)
         if (IsLazy())
             ReportLifecycle(AdLifecycle::Dismiss, ad, "", -1, 0);
         MarkAdHidden(ad.placement);
-        if (!AdsImpl::AdShown)
+        if (!m_OnScreen)
             return;
         if (!IsLazy()) {
+            m_OnScreen = false;
             AdsImpl::AdShown = false;
             ReportLifecycle(AdLifecycle::Dismiss, ad, "", -1, 0);
         }
         AfterClose();
         StatusManager::ContinueWithOnMainThread(WhileAlive([this] { CallDismissHandler(); }));
+        m_OnScreen = false;
         AdsImpl::AdShown = false;
     }));
 }
@@ -409,7 +413,7 @@ void DefaultUnitWaterfall::OnApplicationResumeEvent()
     if (IsLazy())
         CancelDismissTask();
     StatusManager::Invoke(WhileAlive([this] {
-                              if (!AdsImpl::AdShown) {
+                              if (!m_OnScreen) {
                                   LumaLogger::Log(TAG, "OnApplicationResumeEvent");
                                   return;
                               }
@@ -421,6 +425,7 @@ void DefaultUnitWaterfall::OnApplicationResumeEvent()
                               cachedInterAdInfo.reset();
                               AfterClose();
                               CallDismissHandler();
+                              m_OnScreen = false;
                               AdsImpl::AdShown = false;
                           }),
                           0.5f);

@@ -207,6 +207,7 @@ void InterstitialAds::ShowInterstitialAds(const LumaAdInfo& ad, const std::strin
 {
     // Armed before the call, so that an answer of the manager always finds the watchdog to disarm.
     DismissTask(ad, placement, customData);
+    m_OnScreen = true;
     AdsImpl::AdShown = true;
     Manager().showInterstitial(ad.adUnitId, ad.cacheTime, placement, CustomDataJson(&customData));
 }
@@ -220,6 +221,7 @@ void InterstitialAds::DismissTask(const LumaAdInfo& ad, const std::string& place
                                              {"ad_placement", placement},
                                              {"ad_platform", ad.networkName},
                                              {"cache_size", static_cast<int32_t>(lumaAdsList.size())}});
+        m_OnScreen = false;
         AdsImpl::AdShown = false;
         CallDismissHandler();
         LumaLogger::LogError(TAG, "Dismiss task occured");
@@ -448,6 +450,7 @@ void InterstitialAds::ContinueCycle(const LumaAdInfo& fill)
 void InterstitialAds::CloseFailedShow(const std::string& json, const std::string& errorJson)
 {
     CancelDismissTask();
+    m_OnScreen = false;
     AdsImpl::AdShown = false;
     const LumaAdInfo ad = DeserializeAdInfo(json);
     const LumaAdError error = DeserializeAdError(errorJson);

@@ -104,6 +104,9 @@ public:
     std::vector<std::string> cancelAdList;
 
 protected:
+    // This strategy's own ad is on screen. Its resume and hide handling read this, never the flag shared with the
+    // other formats, so a rewarded video is never taken for a closing interstitial.
+    bool m_OnScreen = false;
     InterstitialAds();
 
     // Handlers of the manager's callbacks, subscribed by SubscribeEvents.

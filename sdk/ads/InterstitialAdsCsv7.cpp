@@ -151,6 +151,7 @@ void InterstitialAdsCsv7::OnInterstitialAdDisplayFailedEvent(const std::string& 
 void InterstitialAdsCsv7::OnInterstitialAdRevenuePaidEvent(const std::string& json)
 {
     const LumaAdInfo ad = DeserializeAdInfo(json);
+    m_OnScreen = true;
     AdsImpl::AdShown = true;
     cachedInterAdInfo = ad;
     LogAd("OnInterstitialAdRevenuePaidEvent", ad, true);
@@ -163,7 +164,8 @@ void InterstitialAdsCsv7::OnInterstitialAdHiddenEvent(const std::string& json)
     StatusManager::ContinueWithOnMainThread(WhileAlive([this, json] {
         const LumaAdInfo ad = DeserializeAdInfo(json);
         LogAd("OnInterstitialAdHiddenEvent", ad, false);
-        if (AdsImpl::AdShown) {
+        if (m_OnScreen) {
+            m_OnScreen = false;
             AdsImpl::AdShown = false;
             ReportLifecycle(AdLifecycle::Dismiss, ad, "", -1, 0);
             ClearShowedReqeustKey("");
@@ -184,10 +186,11 @@ void InterstitialAdsCsv7::OnApplicationResumeEvent()
 {
     CancelDismissTask();
     StatusManager::Invoke(WhileAlive([this] {
-                              if (!AdsImpl::AdShown) {
+                              if (!m_OnScreen) {
                                   LumaLogger::Log(TAG, "OnApplicationResumeEvent");
                                   return;
                               }
+                              m_OnScreen = false;
                               AdsImpl::AdShown = false;
                               CallDismissHandler();
                               const std::string key = showingRequestKey;

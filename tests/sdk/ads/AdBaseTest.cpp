@@ -65,8 +65,9 @@ TEST_F(AdBase, TheOptimalAdIsTheHighestRevenueWithTiesToTheEarliestAndTheWaterfa
         w.safeAdList = c.safe;
         const auto ad = w.GetOptimalAd();
         ASSERT_EQ(ad.has_value(), c.chosen.has_value());
-        if (ad)
+        if (ad) {
             EXPECT_EQ(ad->cacheTime, *c.chosen);
+        }
     }
 }
 

@@ -354,6 +354,18 @@ TEST_F(InterstitialWaterfall, TheResumeStepClosesAShownAdOnlyOnce)
     EXPECT_EQ(dismissed, 1);
 }
 
+TEST_F(InterstitialWaterfall, AnotherFormatOnScreenIsNotTakenForItsOwnAd)
+{
+    Start(false);
+    FillLoad(kBase, 0.002);
+    // A rewarded video is up: it holds the flag the formats share for outside readers.
+    AdsImpl::AdShown = true;
+    Lumafen::Ad::OnApplicationResume();
+    Wait(0.6);
+    EXPECT_TRUE(AdsImpl::AdShown) << "the interstitial closed the video's show";
+    AdsImpl::AdShown = false;
+}
+
 TEST(InterstitialCallbacks, OnlyExactNamesReachTheEvents)
 {
     int loaded = 0;

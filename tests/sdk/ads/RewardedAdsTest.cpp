@@ -213,8 +213,9 @@ TEST_F(RewardedAdsTest, OnlyAdsWithoutInformationMeanNoVideoForCsv8)
         EXPECT_EQ(ads->IsRewardedAvailable(), c.shown);
         EXPECT_EQ(Show(*ads), c.shown);
         EXPECT_EQ(ShowsOf(kRewarded).size(), c.shown ? 1u : 0u);
-        if (!c.shown)
+        if (!c.shown) {
             EXPECT_THAT(analytics->EventNames(), ElementsAre("ad_show", "ad_result", "reward_ad_trigger"));
+        }
         EXPECT_THAT(answers, IsEmpty());
     }
 }
