@@ -123,12 +123,12 @@ bool AdManager::ShowRewardedAd(const std::string& placement, const RewardList& r
                                std::function<void(bool)> rewardHandler)
 {
     if (IsInitialized()) {
-        g_VideoSuccessAction = std::move(rewardHandler);
+        std::function<void(bool)> previous = std::exchange(g_VideoSuccessAction, std::move(rewardHandler));
         const bool shown = g_AdsImpl->ShowRewardedVideo(placement, rewardList, customData, &AdManager::VideoCallback);
-        // A refused offer is answered by the game at once (a revive without video); a later result must not
-        // reach its handler a second time.
+        // A refused offer is answered by the game at once (a revive without video), so a later result must not
+        // reach its handler a second time; a video still on screen keeps its own.
         if (!shown)
-            ClearRewardHandler();
+            g_VideoSuccessAction = std::move(previous);
         return shown;
     }
     SendNotInitialized("reward_ad_trigger", AdFormat::REWARDED, placement);

@@ -45,7 +45,7 @@ public:
                                         std::function<void()> onDismissHandler = nullptr, float delay = 0.0f);
     static bool IsRewardAdReady();
     // Whether a rewarded video will be shown; `rewardHandler` then gets the earned flag, replacing any earlier one.
-    // A refused request forgets the handler.
+    // A refused request forgets its handler and leaves the pending one in place.
     static bool ShowRewardedAd(const std::string& placement, const RewardList& rewardList,
                                const ParamMap* customData, std::function<void(bool)> rewardHandler);
     // The rewarded strategies' result: the pending handler gets the flag and is cleared.

@@ -28,6 +28,8 @@ public:
                            std::function<void(bool)> rewardCallback) override
     {
         calls.push_back("rewarded " + placement);
+        if (refuseRewarded)
+            return false;
         lastRewardCallback = std::move(rewardCallback);
         return true;
     }
@@ -53,6 +55,7 @@ public:
     int initializes = 0;
     bool initialized = true;
     bool rewardedAvailable = true;
+    bool refuseRewarded = false;
     bool bannerEnabled = true;
     std::vector<std::string> calls;
     std::function<void(bool)> lastRewardCallback;
@@ -136,6 +139,17 @@ TEST_F(AdManagerTest, ALaterRewardedRequestTakesOverTheResult)
     backend.lastRewardCallback(true);
     backend.lastRewardCallback(false);
     EXPECT_THAT(results, ElementsAre("second true"));
+}
+
+TEST_F(AdManagerTest, ARefusedRequestLeavesTheResultOfTheShowOnScreen)
+{
+    FakeAdsImpl& backend = StartAds();
+    std::vector<std::string> results;
+    ASSERT_TRUE(AdManager::ShowRewardedAd("Revive", {}, nullptr, [&](bool e) { results.push_back(fmt::format("first {}", e)); }));
+    backend.refuseRewarded = true;
+    EXPECT_FALSE(AdManager::ShowRewardedAd("Daily", {}, nullptr, [&](bool e) { results.push_back(fmt::format("refused {}", e)); }));
+    backend.lastRewardCallback(true);
+    EXPECT_THAT(results, ElementsAre("first true"));
 }
 
 TEST_F(AdManagerTest, TheBannerWishIsKeptBeforeTheAdsStart)
