@@ -58,13 +58,19 @@ TEST(SmallPool, AnotherThreadCanAllocateToo)
 
 // A short-lived thread that owned the pool must not leave every later allocation elsewhere a fresh one: blocks freed
 // off the owner thread are handed out again there.
-TEST(SmallPool, AThreadThatIsNotTheOwnerReusesWhatItFreed)
+// A thread that owns the pool, uses it once and ends, as a start-up helper thread might.
+void LetAShortLivedThreadOwnThePool()
 {
     std::thread first([] {
         SmallPool::ClaimForThisThread();
         SmallPool::Free(SmallPool::Allocate(48), 48);
     });
     first.join();
+}
+
+TEST(SmallPool, AThreadThatIsNotTheOwnerReusesWhatItFreed)
+{
+    LetAShortLivedThreadOwnThePool();
     ASSERT_FALSE(SmallPool::IsOwnedByThisThread());
     std::set<void*> seen;
     for (int i = 0; i < 10000; ++i) {
@@ -78,11 +84,7 @@ TEST(SmallPool, AThreadThatIsNotTheOwnerReusesWhatItFreed)
 
 TEST(SmallPool, TheEngineClaimsItsThreadWhoeverAllocatedFirst)
 {
-    std::thread first([] {
-        SmallPool::ClaimForThisThread();
-        SmallPool::Free(SmallPool::Allocate(64), 64);
-    });
-    first.join();
+    LetAShortLivedThreadOwnThePool();
     ASSERT_FALSE(SmallPool::IsOwnedByThisThread());
     engine::Engine engine;
     EXPECT_TRUE(SmallPool::IsOwnedByThisThread());
