@@ -11,6 +11,7 @@
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -142,10 +143,10 @@ std::string Application::PersistentDataPath()
     return path;
 }
 
-void Application::SetPersistentDataPath(std::string path)
+std::string Application::SetPersistentDataPath(std::string path)
 {
     std::lock_guard lock(g_Mutex);
-    g_DataPath = std::move(path);
+    return std::exchange(g_DataPath, std::move(path));
 }
 
 std::string Application::StreamingAssetsPath()

@@ -36,7 +36,8 @@ public:
 
     // The user's data folder (stored preferences, analytics log); created on demand.
     static std::string PersistentDataPath();
-    static void SetPersistentDataPath(std::string path);
+    // Returns the folder set before ("" when none was), so that a caller can put it back.
+    static std::string SetPersistentDataPath(std::string path);
     // The folder that holds "Android/<bundle>/" asset bundles.
     static std::string StreamingAssetsPath();
     static void SetStreamingAssetsPath(std::string path);

@@ -7,6 +7,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SmallPool.h"
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +36,9 @@ Engine::Engine() : m_MainThread(std::this_thread::get_id()), m_Serial(++g_LastSe
     if (g_Current)
         Log::Error("A second engine was created while one is running; the newer one takes over");
     g_Current = this;
+    // Scene objects are made and destroyed here: this thread's allocations must be the pool's cheap ones, whichever
+    // thread happened to allocate first.
+    SmallPool::ClaimForThisThread();
     m_ActiveSceneName = "";
     MainThread::Clear();
 }

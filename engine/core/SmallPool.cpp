@@ -30,9 +30,10 @@ struct FreeBlock {
 size_t ClassOf(size_t size) { return (size - 1) / kGrain; }
 size_t SizeOf(size_t cls) { return (cls + 1) * kGrain; }
 
-// The thread that first allocates (the main thread, which makes and destroys scene objects) works on its own free
-// lists without locking. Blocks freed on other threads (a handle's liveness flag let go of by a callback there)
-// wait in a locked list until the owner runs short. Blocks never go back to the general allocator.
+// The owner thread (claimed by the engine on the main thread, which makes and destroys scene objects; otherwise the
+// first to allocate) works on its own free lists without locking. Blocks freed on other threads (a handle's liveness
+// flag let go of by a callback there) wait in a locked list, which the owner takes when it runs short and other
+// threads allocate from before asking the general allocator. Blocks never go back to the general allocator.
 std::atomic<std::thread::id> g_Owner{};
 FreeBlock* g_Lists[kClasses] = {};
 std::mutex g_RemoteMutex;
@@ -74,8 +75,16 @@ void* SmallPool::Allocate(size_t size)
     if (size > 0 && size <= kLargest) {
         const size_t cls = ClassOf(size);
         // Another thread gets a block of the full class size, so the pool can take it back whoever frees it.
-        if (!IsOwner())
+        if (!IsOwner()) {
+            {
+                std::lock_guard lock(g_RemoteMutex);
+                if (FreeBlock* block = g_Remote[cls]) {
+                    g_Remote[cls] = block->next;
+                    return block;
+                }
+            }
             return ::operator new(SizeOf(cls));
+        }
         if (!g_Lists[cls])
             Refill(cls);
         FreeBlock* block = g_Lists[cls];
@@ -83,6 +92,17 @@ void* SmallPool::Allocate(size_t size)
         return block;
     }
     return ::operator new(size);
+}
+
+void SmallPool::ClaimForThisThread() noexcept
+{
+    // The previous owner's free lists stay valid blocks; the new owner goes on with them.
+    g_Owner.exchange(std::this_thread::get_id(), std::memory_order_acq_rel);
+}
+
+bool SmallPool::IsOwnedByThisThread() noexcept
+{
+    return g_Owner.load(std::memory_order_acquire) == std::this_thread::get_id();
 }
 
 void SmallPool::Free(void* block, size_t size) noexcept

@@ -12,6 +12,10 @@ class SmallPool {
 public:
     static void* Allocate(size_t size);
     static void Free(void* block, size_t size) noexcept;
+    // Makes the calling thread the one whose allocations are the cheap ones. The engine claims its thread when it is
+    // created; the thread that owned the pool before must be done with it (stopped, or joined).
+    static void ClaimForThisThread() noexcept;
+    static bool IsOwnedByThisThread() noexcept;
 
     // What scene objects, components and transforms allocate through: the pool, except in sanitizer builds, where
     // the general allocator keeps a use after free visible. The pool itself is tested in every build.

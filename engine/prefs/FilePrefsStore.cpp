@@ -208,13 +208,18 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, std::string& foun
 }
 
 // The kept-aside copy "<file>.corrupt-<n>" with the highest n, or nothing.
-std::optional<fs::path> LatestAside(const fs::path& path)
+struct Aside {
+    fs::path path;
+    uint64_t number = 0;
+};
+
+// The copy kept aside with the highest number, the newest one.
+std::optional<Aside> HighestAside(const fs::path& path)
 {
     const std::string prefix = path.filename().string() + ".corrupt-";
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     std::error_code ec;
-    std::optional<fs::path> latest;
-    uint64_t latestNumber = 0;
+    std::optional<Aside> latest;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (!name.starts_with(prefix))
@@ -225,12 +230,17 @@ std::optional<fs::path> LatestAside(const fs::path& path)
         const auto [ptr, status] = std::from_chars(first, last, number);
         if (status != std::errc() || ptr != last || first == last)
             continue;
-        if (!latest || number > latestNumber) {
-            latest = it->path();
-            latestNumber = number;
-        }
+        if (!latest || number > latest->number)
+            latest = Aside{it->path(), number};
     }
     return latest;
+}
+
+std::optional<fs::path> LatestAside(const fs::path& path)
+{
+    if (auto latest = HighestAside(path))
+        return std::move(latest->path);
+    return std::nullopt;
 }
 
 } // namespace
@@ -387,9 +397,16 @@ bool FilePrefsStore::SetAside(std::filesystem::path& asidePath, std::string& err
         && (static_cast<uint64_t>(info.st_dev) != m_Unreadable->device
             || static_cast<uint64_t>(info.st_ino) != m_Unreadable->inode))
         return true; // another writer has replaced it since
-    constexpr int MaxCopies = 1000;
+    // After the newest copy, so that earlier copies never stop a save and the highest number stays the newest;
+    // the tries after it are for other writers taking the same numbers.
+    constexpr uint64_t MaxTries = 1000;
+    uint64_t firstNumber = 1;
+    if (const auto latest = HighestAside(m_Path);
+        latest && latest->number < std::numeric_limits<uint64_t>::max() - MaxTries)
+        firstNumber = latest->number + 1;
+    const uint64_t lastNumber = firstNumber + MaxTries - 1;
     std::error_code ec;
-    for (int n = 1; n <= MaxCopies; ++n) {
+    for (uint64_t n = firstNumber; n <= lastNumber; ++n) {
         fs::path candidate = m_Path;
         candidate += fmt::format(".corrupt-{}", n);
         if (::link(m_Path.c_str(), candidate.c_str()) == 0) {
@@ -409,7 +426,8 @@ bool FilePrefsStore::SetAside(std::filesystem::path& asidePath, std::string& err
         asidePath = std::move(candidate);
         return true;
     }
-    error = fmt::format("\"{}.corrupt-1\" to \"-{}\" are all taken", m_Path.filename().string(), MaxCopies);
+    error = fmt::format("\"{}.corrupt-{}\" to \"-{}\" are all taken", m_Path.filename().string(), firstNumber,
+        lastNumber);
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/AtomicFile.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/UIDrawing.h"
@@ -12,7 +13,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
@@ -327,8 +331,91 @@ bool Presenter::SaveScreenshot(const std::string& path)
     return picture && SavePng(*picture, path);
 }
 
+namespace {
+
+// A growing memory stream for the PNG encoder, so the picture can be written through the atomic file writer.
+struct MemoryStream {
+    std::string bytes;
+    size_t position = 0;
+};
+
+MemoryStream& StreamOf(SDL_RWops* ops) { return *static_cast<MemoryStream*>(ops->hidden.unknown.data1); }
+
+Sint64 SizeOfStream(SDL_RWops* ops) { return static_cast<Sint64>(StreamOf(ops).bytes.size()); }
+
+Sint64 SeekStream(SDL_RWops* ops, Sint64 offset, int whence)
+{
+    MemoryStream& stream = StreamOf(ops);
+    Sint64 base = 0;
+    if (whence == RW_SEEK_CUR)
+        base = static_cast<Sint64>(stream.position);
+    else if (whence == RW_SEEK_END)
+        base = static_cast<Sint64>(stream.bytes.size());
+    const Sint64 target = base + offset;
+    if (target < 0)
+        return SDL_SetError("seek before the start of the picture");
+    stream.position = static_cast<size_t>(target);
+    return target;
+}
+
+size_t ReadStream(SDL_RWops* ops, void* out, size_t size, size_t count)
+{
+    MemoryStream& stream = StreamOf(ops);
+    if (size == 0 || stream.position >= stream.bytes.size())
+        return 0;
+    const size_t whole = std::min(count, (stream.bytes.size() - stream.position) / size);
+    std::memcpy(out, stream.bytes.data() + stream.position, whole * size);
+    stream.position += whole * size;
+    return whole;
+}
+
+size_t WriteStream(SDL_RWops* ops, const void* in, size_t size, size_t count)
+{
+    MemoryStream& stream = StreamOf(ops);
+    const size_t length = size * count;
+    if (stream.bytes.size() < stream.position + length)
+        stream.bytes.resize(stream.position + length);
+    std::memcpy(stream.bytes.data() + stream.position, in, length);
+    stream.position += length;
+    return count;
+}
+
+int CloseStream(SDL_RWops* ops)
+{
+    SDL_FreeRW(ops);
+    return 0;
+}
+
+// The PNG bytes of a surface; nothing when the encoder failed.
+std::optional<std::string> EncodePng(SDL_Surface* surface)
+{
+    MemoryStream stream;
+    SDL_RWops* ops = SDL_AllocRW();
+    if (!ops)
+        return std::nullopt;
+    ops->type = SDL_RWOPS_UNKNOWN;
+    ops->size = SizeOfStream;
+    ops->seek = SeekStream;
+    ops->read = ReadStream;
+    ops->write = WriteStream;
+    ops->close = CloseStream;
+    ops->hidden.unknown.data1 = &stream;
+    if (IMG_SavePNG_RW(surface, ops, 1) != 0)
+        return std::nullopt;
+    return std::move(stream.bytes);
+}
+
+} // namespace
+
 bool Presenter::SavePng(const Texture& picture, const std::string& path)
 {
+    // The picture goes only into a folder that is there, as a file of the system's own would.
+    const std::filesystem::path target(path);
+    std::error_code folderError;
+    if (target.has_parent_path() && !std::filesystem::is_directory(target.parent_path(), folderError)) {
+        Log::Error("Picture could not be written to {}: no such folder", path);
+        return false;
+    }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.Pixels().data()),
                                                               picture.Width(), picture.Height(), 32,
                                                               picture.Width() * 4, SDL_PIXELFORMAT_RGBA32);
@@ -336,25 +423,20 @@ bool Presenter::SavePng(const Texture& picture, const std::string& path)
         Log::Error("Picture surface could not be made: {}", SDL_GetError());
         return false;
     }
-    // Written beside the target and renamed over it, so a reader never finds half a picture.
-    const std::string temporary = path + ".tmp";
-    bool saved = IMG_SavePNG(surface, temporary.c_str()) == 0;
+    const std::optional<std::string> png = EncodePng(surface);
     SDL_FreeSurface(surface);
-    if (!saved) {
+    if (!png) {
         Log::Error("Picture could not be written to {}: {}", path, IMG_GetError());
-    } else {
-        std::error_code error;
-        std::filesystem::rename(temporary, path, error);
-        if (error) {
-            Log::Error("Picture could not be written to {}: {}", path, error.message());
-            saved = false;
-        }
+        return false;
     }
-    if (!saved) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+    // Through a temporary file of this writer's own, renamed over the target: a reader never finds half a picture
+    // and two writers of one path never share a temporary file.
+    std::string error;
+    if (!WriteFileAtomically(target, *png, error)) {
+        Log::Error("Picture could not be written to {}: {}", path, error);
+        return false;
     }
-    return saved;
+    return true;
 }
 
 } // namespace engine

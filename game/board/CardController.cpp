@@ -244,6 +244,7 @@ void CardController::ResetLevel()
     CrushCardList.clear();
     m_LockCount = 0;
     m_Busy = 0;
+    m_PairFlights = 0;
     sound = 0;
 }
 
@@ -818,6 +819,7 @@ void CardController::MatchCard()
     Card* first = FirstSelectedCard.Get();
     if (first && first->Value == selected->Value) {
         Lock();
+        ++m_PairFlights;
         CheckSelectCard(first, false);
         FirstSelectedCard.Reset();
         SelectCard.Reset();
@@ -973,6 +975,8 @@ void CardController::DoMatchPair(Card* firstCard, Card* secondCard)
 
 void CardController::MatchPairComplete(Card* firstCard, Card* secondCard)
 {
+    if (m_PairFlights > 0)
+        --m_PairFlights;
     Unlock();
     if (m_Hooks.OnPairMatched)
         m_Hooks.OnPairMatched();
@@ -1228,7 +1232,9 @@ void CardController::Revive()
 bool CardController::UseUndoProp()
 {
     CardGroup* group = cardGroup.Get();
-    if (CrushCardList.empty() || !group || IsBoardBusy())
+    // A pair still in flight holds the lock and is already on the undo list: undoing it now would restore it and
+    // still count it when it lands. (The level controller's button is refused whenever the game is locked.)
+    if (CrushCardList.empty() || !group || IsBoardBusy() || m_PairFlights > 0)
         return false;
     Lock();
     ++m_Busy;

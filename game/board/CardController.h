@@ -325,6 +325,8 @@ private:
 
     // Counted locks of the level state taken by the board.
     int m_LockCount = 0;
+    // Matched pairs whose flight has not landed yet (each holds one of the locks).
+    int m_PairFlights = 0;
     // Shuffles and undos in flight.
     int m_Busy = 0;
     // Mode of the level.

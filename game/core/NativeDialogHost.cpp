@@ -36,7 +36,8 @@ NativeDialogHost* NativeDialogHost::Install(bool autoAccept)
                 std::lock_guard lock(queue->mutex);
                 queue->waiting.push_back(std::move(answer));
             } else {
-                answer(true);
+                // Nobody is left to ask: no consent was given.
+                answer(false);
             }
         });
     }
@@ -87,7 +88,7 @@ void NativeDialogHost::ShowPrivacyDialog()
           {{"Terms of Service", request->termsUrl}, {"Privacy Policy", request->privacyUrl}},
           "Accept",
           "Decline"},
-         press);
+         press, true);
 }
 
 void NativeDialogHost::ShowConsentForm(FormAnswer answer)
@@ -102,20 +103,22 @@ void NativeDialogHost::ShowConsentForm(FormAnswer answer)
           {{"Privacy Policy", Lumafen::LumafenSettings::Instance().PrivacyPolicyUrl}},
           "Consent",
           "Do not consent"},
-         std::move(answer));
+         std::move(answer), false);
 }
 
-NativeDialog* NativeDialogHost::Open(const NativeDialog::Content& content, std::function<void(bool)> answered)
+NativeDialog* NativeDialogHost::Open(const NativeDialog::Content& content, std::function<void(bool)> answered,
+                                     bool answerWithoutDialog)
 {
     engine::Object* root = engine::Resources::HasTemplate(NativeDialog::TemplatePath)
         ? engine::Resources::Instantiate(NativeDialog::TemplatePath)
         : nullptr;
     NativeDialog* dialog = root ? root->GetComponent<NativeDialog>() : nullptr;
     if (!dialog) {
-        // Without a dialog to draw the player could never go on: answer as the positive button.
-        engine::Log::Error("NativeDialogHost: the template \"{}\" is missing; answering the dialog positively",
-                           NativeDialog::TemplatePath);
-        answered(true);
+        // Without a dialog to draw the player could never go on: the notice counts as read, but a consent that was
+        // never asked is not given.
+        engine::Log::Error("NativeDialogHost: the template \"{}\" is missing; answering the dialog {}",
+                           NativeDialog::TemplatePath, answerWithoutDialog ? "positively" : "negatively");
+        answered(answerWithoutDialog);
         return nullptr;
     }
     engine::Object::DontDestroyOnLoad(root);

@@ -36,7 +36,9 @@ private:
 
     void ShowPrivacyDialog();
     void ShowConsentForm(FormAnswer answer);
-    NativeDialog* Open(const NativeDialog::Content& content, std::function<void(bool)> answered);
+    // Shows a dialog; when its template is missing, answers `answerWithoutDialog` at once instead.
+    NativeDialog* Open(const NativeDialog::Content& content, std::function<void(bool)> answered,
+                       bool answerWithoutDialog);
 
     bool m_AutoAccept = false;
     engine::Ref<NativeDialog> m_Dialog;

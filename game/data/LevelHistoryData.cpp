@@ -23,36 +23,15 @@ engine::Json OptionalToJson(const std::optional<T>& value)
     return value ? engine::Json(*value) : engine::Json(nullptr);
 }
 
-std::vector<int32_t> ReadInts(const engine::Json& json, std::string_view key)
+// A field's value (a number or a list of them) with JsonGet's rules; the error names the field (and the entry).
+template <class T>
+T ReadField(const engine::Json& json, std::string_view key)
 {
-    if (!json.is_array())
-        throw engine::JsonReadError(fmt::format("field \"{}\": expected an array, found {}", key, json.type_name()));
-    std::vector<int32_t> values;
-    values.reserve(json.size());
+    T value{};
     std::string error;
-    for (size_t i = 0; i < json.size(); ++i) {
-        int32_t value = 0;
-        if (!engine::JsonGet(json[i], value, &error))
-            throw engine::JsonReadError(fmt::format("field \"{}\" entry {}: {}", key, i, error));
-        values.push_back(value);
-    }
-    return values;
-}
-
-std::vector<LayoutPosition> ReadPositions(const engine::Json& json, std::string_view key)
-{
-    if (!json.is_array())
-        throw engine::JsonReadError(fmt::format("field \"{}\": expected an array, found {}", key, json.type_name()));
-    std::vector<LayoutPosition> positions;
-    positions.reserve(json.size());
-    std::string error;
-    for (size_t i = 0; i < json.size(); ++i) {
-        LayoutPosition p;
-        if (!PositionFromJson(json[i], p, &error))
-            throw engine::JsonReadError(fmt::format("field \"{}\" entry {}: {}", key, i, error));
-        positions.push_back(p);
-    }
-    return positions;
+    if (!engine::JsonGet(json, value, &error))
+        throw engine::JsonReadError(fmt::format("field \"{}\": {}", key, error));
+    return value;
 }
 
 // The field's value unless it is missing or null.
@@ -100,7 +79,6 @@ void from_json(const engine::Json& json, LevelHistoryData& data)
     if (!json.is_object())
         throw engine::JsonReadError(fmt::format("expected a saved board object, found {}", json.type_name()));
     LevelHistoryData read;
-    std::string error;
     if (const engine::Json* level = Present(json, "gameLevel")) {
         try {
             read.gameLevel = level->get<GameLevel>();
@@ -108,14 +86,14 @@ void from_json(const engine::Json& json, LevelHistoryData& data)
             throw engine::JsonReadError(fmt::format("field \"gameLevel\": {}", engine::JsonExceptionText(e)));
         }
     }
-    if (const engine::Json* time = Present(json, "time"); time && !engine::JsonGet(*time, read.time, &error))
-        throw engine::JsonReadError(fmt::format("field \"time\": {}", error));
+    if (const engine::Json* time = Present(json, "time"))
+        read.time = ReadField<decltype(read.time)>(*time, "time");
     if (const engine::Json* values = Present(json, "valueList"))
-        read.valueList = ReadInts(*values, "valueList");
+        read.valueList = ReadField<std::vector<int32_t>>(*values, "valueList");
     if (const engine::Json* lucky = Present(json, "propIndexList"))
-        read.propIndexList = ReadInts(*lucky, "propIndexList");
+        read.propIndexList = ReadField<std::vector<int32_t>>(*lucky, "propIndexList");
     if (const engine::Json* faceDown = Present(json, "turnOverIndexList"))
-        read.turnOverIndexList = ReadPositions(*faceDown, "turnOverIndexList");
+        read.turnOverIndexList = ReadField<std::vector<LayoutPosition>>(*faceDown, "turnOverIndexList");
     data = std::move(read);
 }
 

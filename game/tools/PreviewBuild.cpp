@@ -140,11 +140,16 @@ bool WriteRecord(const std::string& path, const std::string& stamp, const Previe
 // Restores what the run changes for itself.
 class Surroundings {
 public:
-    Surroundings() : m_Width(engine::Screen::Width()), m_Height(engine::Screen::Height()), m_Roots(engine::Resources::Roots()) {}
+    explicit Surroundings(const std::string& dataPath)
+        : m_Width(engine::Screen::Width()), m_Height(engine::Screen::Height()), m_Roots(engine::Resources::Roots()),
+          m_DataPath(engine::Application::SetPersistentDataPath(dataPath))
+    {
+    }
     ~Surroundings()
     {
         engine::Screen::SetSize(m_Width, m_Height);
         engine::Resources::SetRoots(m_Roots);
+        engine::Application::SetPersistentDataPath(m_DataPath);
     }
     Surroundings(const Surroundings&) = delete;
     Surroundings& operator=(const Surroundings&) = delete;
@@ -153,6 +158,7 @@ private:
     int m_Width;
     int m_Height;
     std::vector<std::string> m_Roots;
+    std::string m_DataPath;
 };
 
 } // namespace
@@ -174,10 +180,9 @@ PreviewBuildResult RunPreviewBuild(const PreviewBuildOptions& options)
         return result;
     }
 
-    const Surroundings surroundings;
+    const Surroundings surroundings(options.Out);
     engine::Screen::SetSize(options.Size, options.Size);
     engine::Resources::SetRoots({options.Levels});
-    engine::Application::SetPersistentDataPath(options.Out);
 
     engine::Engine engine;
     const PreviewScene scene = PreviewScene::Build(options.Size, options.Start);

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 
@@ -187,12 +188,15 @@ void CircularScrollRect::SetPoolsObj(Object* cell)
 {
     if (!cell)
         return;
+    // A move still running (the expanding list's) would drag the cell once it serves another item.
+    engine::Tweens::Kill(cell->GetTransform());
     poolsObj.emplace_back(cell);
     cell->SetActive(false);
 }
 
 void CircularScrollRect::PlaceCell(CellInfo& info, Object* cell)
 {
+    engine::Tweens::Kill(cell->GetTransform());
     if (auto* rect = RectTransform::Of(cell))
         rect->SetAnchoredPosition3D(info.pos);
     else

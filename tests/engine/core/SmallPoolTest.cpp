@@ -1,5 +1,7 @@
 #include "engine/core/SmallPool.h"
 
+#include "engine/core/Engine.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -52,6 +54,40 @@ TEST(SmallPool, AnotherThreadCanAllocateToo)
     EXPECT_EQ(distinct.size(), made.size());
     for (void* block : made)
         SmallPool::Free(block, 176);
+}
+
+// A short-lived thread that owned the pool must not leave every later allocation elsewhere a fresh one: blocks freed
+// off the owner thread are handed out again there.
+// A thread that owns the pool, uses it once and ends, as a start-up helper thread might.
+void LetAShortLivedThreadOwnThePool()
+{
+    std::thread first([] {
+        SmallPool::ClaimForThisThread();
+        SmallPool::Free(SmallPool::Allocate(48), 48);
+    });
+    first.join();
+}
+
+TEST(SmallPool, AThreadThatIsNotTheOwnerReusesWhatItFreed)
+{
+    LetAShortLivedThreadOwnThePool();
+    ASSERT_FALSE(SmallPool::IsOwnedByThisThread());
+    std::set<void*> seen;
+    for (int i = 0; i < 10000; ++i) {
+        void* block = SmallPool::Allocate(48);
+        seen.insert(block);
+        SmallPool::Free(block, 48);
+    }
+    EXPECT_LE(seen.size(), 2u);
+    SmallPool::ClaimForThisThread();
+}
+
+TEST(SmallPool, TheEngineClaimsItsThreadWhoeverAllocatedFirst)
+{
+    LetAShortLivedThreadOwnThePool();
+    ASSERT_FALSE(SmallPool::IsOwnedByThisThread());
+    engine::Engine engine;
+    EXPECT_TRUE(SmallPool::IsOwnedByThisThread());
 }
 
 } // namespace

@@ -452,6 +452,41 @@ TEST(FilePrefsStore, KeptAsideCopiesAreNeverOverwritten)
     EXPECT_EQ(ReadFile(folder / "prefs.json.corrupt-3"), "third");
 }
 
+// However many copies earlier runs kept, the next goes after the newest and the save goes through.
+TEST(FilePrefsStore, ManyKeptAsideCopiesDoNotStopASave)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> kept;
+        int next;
+    };
+    const Case kCases[] = {
+        {"the first thousand taken", [] {
+             std::vector<int> all;
+             for (int n = 1; n <= 1000; ++n)
+                 all.push_back(n);
+             return all;
+         }(), 1001},
+        {"a gap below the newest", {1, 5}, 6},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const auto path = folder / "prefs.json";
+        for (int n : c.kept)
+            WriteFile(folder / ("prefs.json.corrupt-" + std::to_string(n)), "old");
+        WriteFile(path, "unreadable");
+        LogCapture log;
+        FilePrefsStore store(path);
+        store.SetString("k", "v");
+        EXPECT_TRUE(store.Save());
+        EXPECT_EQ(ReadFile(folder / ("prefs.json.corrupt-" + std::to_string(c.next))), "unreadable");
+        EXPECT_EQ(ReadFile(folder / ("prefs.json.corrupt-" + std::to_string(c.kept.back()))), "old");
+        FilePrefsStore reread(path);
+        EXPECT_EQ(reread.GetString("k", ""), "v");
+    }
+}
+
 // Another process that replaced the unreadable file with a good store meanwhile: that store is not kept aside.
 TEST(FilePrefsStore, FileReplacedSinceTheStartIsNotTakenForTheUnreadableOne)
 {

@@ -83,4 +83,22 @@ TEST_F(PresenterTest, ScreenshotIsAPngOfTheScreen)
     EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
 }
 
+// What another writer (or a crashed run) left beside the target must neither block a save nor be taken for it.
+TEST_F(PresenterTest, AScreenshotIsWrittenWhateverIsLeftBesideItsPath)
+{
+    MakeFilledImage(1.0f);
+    const testsupport::TempFolder folder;
+    const auto path = folder / "screen.png";
+    std::filesystem::create_directories(folder / "screen.png.tmp");
+    ASSERT_TRUE(Presenter::SaveScreenshot(path.string()));
+    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->w, 108);
+    SDL_FreeSurface(loaded);
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 2u) << "no temporary file is left";
+}
+
 } // namespace

@@ -252,6 +252,23 @@ TEST_F(PropsWithData, UndoReturnsTheLastPairInTheUndoOrderAndTakesBackItsTasksAn
     EXPECT_FALSE(m_Board->UseUndoProp()) << "nothing left to undo";
 }
 
+TEST_F(Props, UndoIsRefusedWhileAMatchedPairIsStillFlying)
+{
+    game::CardGroup* group = Play(Row(4), {3, 3, 7, 7});
+    Tap(group->GetCardList()[0].Get());
+    Tap(group->GetCardList()[1].Get());
+    ASSERT_TRUE(m_Locked) << "the pair is in flight";
+    EXPECT_FALSE(m_Board->UseUndoProp());
+    StepSeconds(2);
+    // The pair landed and counted once; the board holds only the 7s.
+    EXPECT_EQ(m_Pairs, std::vector<int>({3}));
+    EXPECT_EQ(ListFaces(group), std::vector<int>({7, 7}));
+    EXPECT_FALSE(m_Locked);
+    EXPECT_TRUE(m_Board->UseUndoProp()) << "accepted once the pair has landed";
+    StepSeconds(0.4f);
+    EXPECT_EQ(group->Count(), 4u);
+}
+
 TEST_F(Props, ShuffleReDealsBehindItsFlightAndReinsertsTheLuckyFace)
 {
     // Layer 1 holds a 9 over the ground's 9s; the highest 9 takes the lucky flag back.

@@ -1,5 +1,6 @@
 #include "tests/game/startup/StartupFixture.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/render/Presenter.h"
 #include "engine/ui/PointerInput.h"
 #include "game/core/NativeDialog.h"
@@ -122,6 +123,29 @@ TEST_F(NativeDialogTest, AutoAcceptAnswersBothDialogsWithoutDrawing)
     EXPECT_FALSE(drawn);
     EXPECT_EQ(engine::PlayerPrefs::GetInt(Lumafen::PrivacyManager::PrivacyPolicyShown, 0), 1);
     EXPECT_EQ(engine::PlayerPrefs::GetString(platform::TcfKeys::PurposeConsents, ""), "11111111111");
+}
+
+// A build without the dialog's template cannot ask: the notice counts as read so the game goes on, but a consent the
+// player never saw is not recorded as given.
+TEST_F(NativeDialogTest, WithoutTheDialogTemplateOnlyTheNoticeIsAnsweredPositively)
+{
+    game::NativeDialogHost::Install(false);
+    engine::Resources::RegisterTemplate(game::NativeDialog::TemplatePath,
+                                        [] { return engine::Object::Create("NoDialog"); });
+    Launch();
+    AnswerAnalytics();
+    ASSERT_GE(StepUntil(
+                  [&] {
+                      if (analytics->PendingDependencyChecks() > 0)
+                          AnswerAnalytics();
+                      return engine::PlayerPrefs::HasKey(platform::TcfKeys::PurposeConsents);
+                  },
+                  4),
+              0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(Lumafen::PrivacyManager::PrivacyPolicyShown, 0), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetString(platform::TcfKeys::PurposeConsents, ""), "00000000000");
+    EXPECT_TRUE(log.Contains("NativeDialogHost: the template \"Prefabs/NativeDialog\" is missing; answering the "
+                             "dialog negatively"));
 }
 
 } // namespace

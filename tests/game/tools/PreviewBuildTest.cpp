@@ -152,4 +152,16 @@ TEST_F(PreviewBuild, AnOutputFolderThatCannotBeMadeFailsTheRun)
     EXPECT_EQ(result.Written, 0);
 }
 
+// The run keeps its data in the output folder and hands the caller's data folder back, set or not.
+TEST_F(PreviewBuild, TheDataFolderIsPutBackAfterTheRun)
+{
+    const std::string own = (m_Root / "data").string();
+    for (const std::string& before : {std::string(), own}) {
+        SCOPED_TRACE(before.empty() ? "none set" : "a folder set");
+        engine::Application::SetPersistentDataPath(before);
+        ASSERT_TRUE(Run().Ok);
+        EXPECT_EQ(engine::Application::SetPersistentDataPath(""), before);
+    }
+}
+
 } // namespace

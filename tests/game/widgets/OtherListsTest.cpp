@@ -107,6 +107,36 @@ TEST_F(ExpandListTest, OpeningACellMovesTheCellsAfterItAndTellsBothCells)
     EXPECT_EQ(list->CurOpenIndex(), 1);
 }
 
+// A list that runs its visibility check on demand, as a scroll would.
+struct CheckedExpandList : ExpandCircularScrollRect {
+    using game::CircularScrollRect::UpdateCheck;
+};
+
+TEST_F(ExpandListTest, ACellRecycledWhileTheOpeningMovePlaysEndsOnItsOwnItemsPlace)
+{
+    auto* list = MakeList<CheckedExpandList>({400, 500}, {400, 100});
+    list->m_Spacing = 10;
+    list->Bottom = 20;
+    list->m_ExpandTipsHeight = 150;
+    list->m_TipsSpacing = 30;
+    list->Init([](engine::Object*, int, bool, bool, bool) {});
+    list->ShowList(10, 0, false, -1);
+    list->OnClickCell(0, true);
+    Step(2);
+    m_Content->SetAnchoredPosition({0, 700});
+    list->UpdateCheck();
+    Step(40);
+    int shown = 0;
+    for (const auto& info : list->CellInfos()) {
+        if (!info.obj)
+            continue;
+        ++shown;
+        EXPECT_FLOAT_EQ(engine::RectTransform::Of(info.obj.Get())->AnchoredPosition().y, info.pos.y)
+            << "item " << info.Index;
+    }
+    EXPECT_GT(shown, 0);
+}
+
 // --- page view ---
 
 // Five pages of 600 in a 600 view, side by side.
