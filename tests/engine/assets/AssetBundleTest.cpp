@@ -3,7 +3,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "tests/engine/assets/AssetFiles.h"
+#include "tests/support/AssetFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +17,14 @@ protected:
     AssetBundleTest() : m_Saved(Application::StreamingAssetsPath())
     {
         Application::SetStreamingAssetsPath(m_Folder.Path().string());
-        assets_test::WriteSolidPng(Folder("card_1") / "1.png", 4, 6, {255, 0, 0, 255});
-        assets_test::WriteSolidPng(Folder("card_1") / "2.png", 4, 6);
-        assets_test::WriteSolidPng(Folder("card_1") / "di.png", 5, 7);
-        assets_test::WriteSilentWav(Folder("card_1") / "tap.wav", 0.5);
-        assets_test::WriteBytes(Folder("card_1") / "notes.txt", "not an asset");
-        assets_test::WriteBytes(Folder("card_1") / "broken.png", "not a picture");
-        assets_test::WriteSolidPng(Folder("card_2") / "1.png", 4, 6, {0, 0, 255, 255});
-        assets_test::WriteSolidPng(Folder("background") / "bg_3.png", 9, 16);
+        testsupport::WriteSolidPng(Folder("card_1") / "1.png", 4, 6, {255, 0, 0, 255});
+        testsupport::WriteSolidPng(Folder("card_1") / "2.png", 4, 6);
+        testsupport::WriteSolidPng(Folder("card_1") / "di.png", 5, 7);
+        testsupport::WriteSilentWav(Folder("card_1") / "tap.wav", 0.5);
+        testsupport::WriteFile(Folder("card_1") / "notes.txt", "not an asset");
+        testsupport::WriteFile(Folder("card_1") / "broken.png", "not a picture");
+        testsupport::WriteSolidPng(Folder("card_2") / "1.png", 4, 6, {0, 0, 255, 255});
+        testsupport::WriteSolidPng(Folder("background") / "bg_3.png", 9, 16);
         Resources::UnloadUnusedAssets();
     }
     ~AssetBundleTest() override
@@ -40,7 +40,7 @@ protected:
         return Application::StreamingAssetsPath() + "/" + Application::Platform() + "/" + bundle;
     }
 
-    assets_test::TempFolder m_Folder;
+    testsupport::TempFolder m_Folder;
     std::string m_Saved;
 };
 

@@ -1,19 +1,19 @@
 #include "engine/assets/ImageFile.h"
 #include "engine/core/Log.h"
-#include "tests/engine/assets/AssetFiles.h"
+#include "tests/support/AssetFiles.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace engine;
-using assets_test::Rgba;
+using testsupport::Rgba;
 
 TEST(ImageFile, DecodesPngIntoRgbaRowsFromTheTop)
 {
-    assets_test::TempFolder folder;
+    testsupport::TempFolder folder;
     // Each pixel says where it is, and alpha varies, so swapped channels or flipped rows show.
-    assets_test::WritePng(folder / "grid.png", 3, 2, [](int x, int y) {
+    testsupport::WritePng(folder / "grid.png", 3, 2, [](int x, int y) {
         return Rgba{static_cast<uint8_t>(10 + x), static_cast<uint8_t>(20 + y), 200, static_cast<uint8_t>(100 + x * 50)};
     });
 
@@ -38,9 +38,9 @@ TEST(ImageFile, DecodesPngIntoRgbaRowsFromTheTop)
 
 TEST(ImageFile, UnreadablePicturesGiveNothingAndOneLogLine)
 {
-    assets_test::TempFolder folder;
-    assets_test::WriteBytes(folder / "broken.png", "\x89PNG\r\n\x1a\n this is not a picture");
-    assets_test::WriteBytes(folder / "empty.png", "");
+    testsupport::TempFolder folder;
+    testsupport::WriteFile(folder / "broken.png", "\x89PNG\r\n\x1a\n this is not a picture");
+    testsupport::WriteFile(folder / "empty.png", "");
     struct Case {
         const char* name;
         std::string path;

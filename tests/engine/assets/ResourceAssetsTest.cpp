@@ -1,7 +1,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "tests/engine/assets/AssetFiles.h"
+#include "tests/support/AssetFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +22,17 @@ protected:
 
     std::filesystem::path Root(int index) const { return index == 0 ? m_First / "one" : m_Second / "two"; }
 
-    assets_test::TempFolder m_First;
-    assets_test::TempFolder m_Second;
+    testsupport::TempFolder m_First;
+    testsupport::TempFolder m_Second;
     std::vector<std::string> m_Saved;
 };
 
 TEST_F(ResourceAssetsTest, SpritesAndClipsAreFoundUnderTheRootsInOrder)
 {
-    assets_test::WriteSolidPng(Root(0) / "Icons/star.png", 4, 4);
-    assets_test::WriteSolidPng(Root(1) / "Icons/star.png", 8, 8);
-    assets_test::WriteSolidPng(Root(1) / "Icons/moon.png", 2, 3);
-    assets_test::WriteSilentWav(Root(1) / "Sounds/click.wav", 0.25);
+    testsupport::WriteSolidPng(Root(0) / "Icons/star.png", 4, 4);
+    testsupport::WriteSolidPng(Root(1) / "Icons/star.png", 8, 8);
+    testsupport::WriteSolidPng(Root(1) / "Icons/moon.png", 2, 3);
+    testsupport::WriteSilentWav(Root(1) / "Sounds/click.wav", 0.25);
 
     SpritePtr star = Resources::LoadSprite("Icons/star");
     SpritePtr moon = Resources::LoadSprite("Icons/moon");
@@ -48,9 +48,9 @@ TEST_F(ResourceAssetsTest, SpritesAndClipsAreFoundUnderTheRootsInOrder)
 
 TEST_F(ResourceAssetsTest, MissingOrBrokenAssetsGiveNothingAndOneLogLine)
 {
-    assets_test::WriteBytes(Root(0) / "Sounds/broken.wav", "RIFF\x10\0\0\0WAVEjunk");
-    assets_test::WriteBytes(Root(0) / "Icons/broken.png", "not a png");
-    assets_test::WriteSilentWav(Root(0) / "Sounds/wrongkind.png", 0.1);
+    testsupport::WriteFile(Root(0) / "Sounds/broken.wav", "RIFF\x10\0\0\0WAVEjunk");
+    testsupport::WriteFile(Root(0) / "Icons/broken.png", "not a png");
+    testsupport::WriteSilentWav(Root(0) / "Sounds/wrongkind.png", 0.1);
     struct Case {
         const char* name;
         std::function<bool()> load; // whether something came back
@@ -75,7 +75,7 @@ TEST_F(ResourceAssetsTest, MissingOrBrokenAssetsGiveNothingAndOneLogLine)
 
 TEST_F(ResourceAssetsTest, LoadingAClipTwiceDecodesTwoEqualIndependentClips)
 {
-    assets_test::WriteWav(Root(0) / "Sounds/tone.wav", 8000, 1, 16, {100, -200, 300, -400});
+    testsupport::WriteWav(Root(0) / "Sounds/tone.wav", 8000, 1, 16, {100, -200, 300, -400});
 
     AudioClipPtr first = Resources::LoadAudioClip("Sounds/tone");
     AudioClipPtr second = Resources::LoadAudioClip("Sounds/tone");
@@ -89,9 +89,9 @@ TEST_F(ResourceAssetsTest, LoadingAClipTwiceDecodesTwoEqualIndependentClips)
 
 TEST_F(ResourceAssetsTest, AsyncRequestsCompleteOnTheNextFrame)
 {
-    assets_test::WriteSolidPng(Root(0) / "Icons/star.png", 4, 4);
-    assets_test::WriteSilentWav(Root(0) / "Sounds/bg_music.wav", 1.0);
-    assets_test::WriteBytes(Root(0) / "Levels/one.json", "{}");
+    testsupport::WriteSolidPng(Root(0) / "Icons/star.png", 4, 4);
+    testsupport::WriteSilentWav(Root(0) / "Sounds/bg_music.wav", 1.0);
+    testsupport::WriteFile(Root(0) / "Levels/one.json", "{}");
     Engine engine;
     engine.Step(0.02f);
 
@@ -121,7 +121,7 @@ TEST_F(ResourceAssetsTest, AsyncRequestsCompleteOnTheNextFrame)
 
 TEST_F(ResourceAssetsTest, ARequestMadeInsideACompletionWaitsForTheFollowingFrame)
 {
-    assets_test::WriteSolidPng(Root(0) / "Icons/star.png", 4, 4);
+    testsupport::WriteSolidPng(Root(0) / "Icons/star.png", 4, 4);
     Engine engine;
     std::shared_ptr<SpriteRequest> second;
     auto first = Resources::LoadSpriteAsync("Icons/star");
@@ -137,7 +137,7 @@ TEST_F(ResourceAssetsTest, ARequestMadeInsideACompletionWaitsForTheFollowingFram
 
 TEST_F(ResourceAssetsTest, WithoutARunningEngineRequestsCompleteAtOnce)
 {
-    assets_test::WriteSilentWav(Root(0) / "Sounds/click.wav", 0.1);
+    testsupport::WriteSilentWav(Root(0) / "Sounds/click.wav", 0.1);
     auto clip = Resources::LoadAudioClipAsync("Sounds/click");
     EXPECT_TRUE(clip->IsDone());
     EXPECT_NE(clip->Asset(), nullptr);

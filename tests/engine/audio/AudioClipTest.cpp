@@ -1,6 +1,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
-#include "tests/engine/assets/AssetFiles.h"
+#include "tests/support/AssetFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,8 @@ TEST(AudioClip, DecodesPcmWavesIntoSixteenBitSamplesAtTheirOwnRate)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        assets_test::TempFolder folder;
-        assets_test::WriteWav(folder / "tone.wav", c.frequency, c.channels, c.bits, c.written);
+        testsupport::TempFolder folder;
+        testsupport::WriteWav(folder / "tone.wav", c.frequency, c.channels, c.bits, c.written);
 
         AudioClipPtr clip = AudioClip::LoadFromFile((folder / "tone.wav").string(), "tone");
 
@@ -47,9 +47,9 @@ TEST(AudioClip, DecodesPcmWavesIntoSixteenBitSamplesAtTheirOwnRate)
 
 TEST(AudioClip, UnreadableSoundsGiveNothingAndOneLogLine)
 {
-    assets_test::TempFolder folder;
-    assets_test::WriteBytes(folder / "junk.wav", "RIFF\x04\0\0\0WAVE");
-    assets_test::WriteBytes(folder / "text.wav", "hello");
+    testsupport::TempFolder folder;
+    testsupport::WriteFile(folder / "junk.wav", "RIFF\x04\0\0\0WAVE");
+    testsupport::WriteFile(folder / "text.wav", "hello");
     for (const std::string name : {"junk", "text", "absent"}) {
         SCOPED_TRACE(name);
         LogCapture log;

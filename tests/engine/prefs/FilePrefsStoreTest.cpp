@@ -1,7 +1,7 @@
 #include "engine/prefs/FilePrefsStore.h"
 
 #include "engine/core/Log.h"
-#include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -28,9 +28,9 @@ using engine::LogCapture;
 using engine::LogLevel;
 using engine::PrefsEntries;
 using engine::PrefsValue;
-using prefs_test::ReadFile;
-using prefs_test::TempFolder;
-using prefs_test::WriteFile;
+using testsupport::ReadFile;
+using testsupport::TempFolder;
+using testsupport::WriteFile;
 
 // Floats compare by bits (any NaN matches any NaN), so -0 against 0 or a lost last bit shows up.
 void ExpectSameEntries(const PrefsEntries& actual, const PrefsEntries& expected)

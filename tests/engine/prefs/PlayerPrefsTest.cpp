@@ -3,7 +3,7 @@
 #include "engine/prefs/FilePrefsStore.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "tests/engine/prefs/CountingStore.h"
-#include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +90,7 @@ TEST_F(PlayerPrefsTest, OnFrameEndSavesOnlyAfterAChangeAndSaveAlwaysAsks)
 // The SDK calls in from its own threads while the main thread runs frames.
 TEST_F(PlayerPrefsTest, ThreadsShareTheFacadeSafely)
 {
-    prefs_test::TempFolder folder;
+    testsupport::TempFolder folder;
     const auto path = folder / "prefs.json";
     PlayerPrefs::SetStore(std::make_shared<engine::FilePrefsStore>(path));
     auto worker = [](const std::string& name) {
