@@ -88,6 +88,30 @@ std::vector<RewardInfo> RewardInfo::GetFeatBoxReward()
     return boxes;
 }
 
+FreePropProduct FreePropProduct::ForActiveDay(int activeDay)
+{
+    FreePropProduct offer;
+    offer.HintNum = 1;
+    switch (activeDay % 3) {
+    case 1: offer.BombNum = 1; break;
+    case 2: offer.LightNum = 1; break;
+    default: offer.ShuffleNum = 1; break;
+    }
+    return offer;
+}
+
+std::vector<RewardInfo> FreePropProduct::Rewards() const
+{
+    std::vector<RewardInfo> rewards;
+    const std::pair<PropType, int> props[] = {
+        {PropType::Hint, HintNum}, {PropType::Bomb, BombNum}, {PropType::Shuffle, ShuffleNum},
+        {PropType::Highlight, LightNum}};
+    for (const auto& [type, count] : props)
+        if (count > 0)
+            rewards.emplace_back(type, count);
+    return rewards;
+}
+
 std::pair<ResType, ResCart> RewardGrant::TypeAndCart(RewardSource source)
 {
     switch (source) {

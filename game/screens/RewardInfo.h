@@ -32,6 +32,22 @@ struct RewardInfo {
     static std::vector<RewardInfo> GetFeatBoxReward();
 };
 
+// The pause panel's free offer: one Hint beside one other prop chosen by the count of active days.
+struct FreePropProduct {
+    int id = 0;
+    int HintNum = 0;
+    int BombNum = 0;
+    int ShuffleNum = 0;
+    int LightNum = 0; // Highlight props
+
+    bool operator==(const FreePropProduct&) const = default;
+
+    // The offer of the day: Bomb when activeDay % 3 is 1, Highlight when 2, Shuffle otherwise.
+    static FreePropProduct ForActiveDay(int activeDay);
+    // The props with a positive count, in the order they are granted and reported: Hint, Bomb, Shuffle, Highlight.
+    std::vector<RewardInfo> Rewards() const;
+};
+
 // Where a grant came from; fixes the type and cart its earning is reported with.
 enum class RewardSource {
     Block,        // block reward, single

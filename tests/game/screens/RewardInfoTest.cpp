@@ -230,3 +230,30 @@ TEST_F(RewardGrantTest, AGrantOnAHugeStoredCountStaysAtTheTop)
 }
 
 } // namespace
+
+namespace {
+
+using game::FreePropProduct;
+
+TEST(RewardTables, PauseOfferFollowsTheActiveDayWithOneHintBeside)
+{
+    const std::pair<int, PropType> cases[] = {
+        {3, PropType::Shuffle}, {4, PropType::Bomb}, {5, PropType::Highlight}, {0, PropType::Shuffle},
+        {1, PropType::Bomb}, {-1, PropType::Shuffle}, {-2, PropType::Shuffle}, {300, PropType::Shuffle},
+    };
+    for (const auto& [day, other] : cases) {
+        SCOPED_TRACE("active day " + std::to_string(day));
+        const FreePropProduct offer = FreePropProduct::ForActiveDay(day);
+        EXPECT_THAT(offer.Rewards(), ElementsAre(RewardInfo{PropType::Hint, 1}, RewardInfo{other, 1}));
+    }
+}
+
+TEST_F(RewardGrantTest, ThePauseOfferIsGrantedAndReportedHintFirst)
+{
+    FreePropProduct offer = FreePropProduct::ForActiveDay(5);
+    RewardGrant::Grant(offer.Rewards(), RewardSource::PauseVideo);
+    EXPECT_EQ(Counts(), (std::array<int, 4>{0, 1, 0, 1}));
+    EXPECT_THAT(reports, ElementsAre("Hint 1 Ad PauseAd", "Highlight 1 Ad PauseAd"));
+}
+
+} // namespace
