@@ -35,8 +35,11 @@ enum class GameState { Start = 0, GameOver = 1, Lock = 2 };
 
 // The analytics vocabulary of prop grants and spends, sent by member name.
 enum class Resource { Bomb = 0, Highlight = 1, Hint = 2, Shuffle = 3, Revive = 4 };
-enum class ResType { Spend = 0 };
-enum class ResCart { RelaxGame = 0, ComboGame = 1, HeroGame = 2, Daily = 3 };
+enum class ResType { Ad = 0, Reward = 3, AdReward = 4, Spend = 5 };
+enum class ResCart {
+    RelaxGame = 0, ComboGame = 1, HeroGame = 2, RelaxGameAd = 3, ComboGameAd = 4, HeroGameAd = 5,
+    GameAd = 6, PauseAd = 7, Daily = 8, Feat = 9, FeatAd = 10, Quest = 11
+};
 
 template <> struct EnumMembers<Resource> {
     static constexpr std::array<std::pair<Resource, std::string_view>, 5> list{{
@@ -48,14 +51,24 @@ template <> struct EnumMembers<Resource> {
     }};
 };
 template <> struct EnumMembers<ResType> {
-    static constexpr std::array<std::pair<ResType, std::string_view>, 1> list{{{ResType::Spend, "Spend"}}};
+    static constexpr std::array<std::pair<ResType, std::string_view>, 4> list{{
+        {ResType::Ad, "Ad"}, {ResType::Reward, "Reward"}, {ResType::AdReward, "AdReward"}, {ResType::Spend, "Spend"},
+    }};
 };
 template <> struct EnumMembers<ResCart> {
-    static constexpr std::array<std::pair<ResCart, std::string_view>, 4> list{{
+    static constexpr std::array<std::pair<ResCart, std::string_view>, 12> list{{
         {ResCart::RelaxGame, "RelaxGame"},
         {ResCart::ComboGame, "ComboGame"},
         {ResCart::HeroGame, "HeroGame"},
+        {ResCart::RelaxGameAd, "RelaxGameAd"},
+        {ResCart::ComboGameAd, "ComboGameAd"},
+        {ResCart::HeroGameAd, "HeroGameAd"},
+        {ResCart::GameAd, "GameAd"},
+        {ResCart::PauseAd, "PauseAd"},
         {ResCart::Daily, "Daily"},
+        {ResCart::Feat, "Feat"},
+        {ResCart::FeatAd, "FeatAd"},
+        {ResCart::Quest, "Quest"},
     }};
 };
 
