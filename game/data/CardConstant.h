@@ -11,6 +11,10 @@ struct CardConstant {
     // A tile's size; one x unit is half the width (98.5), one y unit half the height (136).
     static constexpr float CardWidth = 197;
     static constexpr float CardHeight = 272;
+    // The tile's top face inside its picture: the thickness runs one layer offset deep along the right and bottom
+    // edges, so the face is the picture less 17 across and 35 down, at its top-left.
+    static constexpr float CardFaceWidth = CardWidth + CardGroupOffsetX;
+    static constexpr float CardFaceHeight = CardHeight - CardGroupOffsetY;
     // Offset of every tile and of the container, room for the tile's shadow.
     static constexpr float CardGroupOffsetForShadowX = 25.5f;
     static constexpr float CardGroupOffsetForShadowY = 0;

@@ -12,10 +12,8 @@ namespace {
 
 constexpr float kWidth = CardConstant::CardWidth;
 constexpr float kHeight = CardConstant::CardHeight;
-// The tile's top face inside its picture: the thickness runs one layer offset deep along the right and bottom
-// edges, so the face is the picture less 17 across and 35 down, at its top-left.
-constexpr float kFaceWidth = kWidth + CardConstant::CardGroupOffsetX;
-constexpr float kFaceHeight = kHeight - CardConstant::CardGroupOffsetY;
+constexpr float kFaceWidth = CardConstant::CardFaceWidth;
+constexpr float kFaceHeight = CardConstant::CardFaceHeight;
 
 engine::Image* Picture(const char* name, engine::Object* parent, engine::Vector2 size = {kWidth, kHeight},
     engine::Vector2 at = {0, 0})

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/CardConstant.h"
+#include "game/templates/TemplateParts.h"
 
 namespace game {
 
@@ -13,18 +14,14 @@ namespace {
 
 constexpr float kWidth = CardConstant::CardWidth;
 constexpr float kHeight = CardConstant::CardHeight;
-// The top face, as on the board's tiles: the thickness runs one layer offset deep along the right and bottom.
-constexpr float kFaceWidth = kWidth + CardConstant::CardGroupOffsetX;
-constexpr float kFaceHeight = kHeight - CardConstant::CardGroupOffsetY;
+// The top face, as on the board's tiles.
+constexpr float kFaceWidth = CardConstant::CardFaceWidth;
+constexpr float kFaceHeight = CardConstant::CardFaceHeight;
 
 engine::Image* Plate(const char* name, engine::Object* parent, engine::Vector2 size, engine::Vector2 at,
     engine::Color color)
 {
-    engine::Object* object = engine::CreateUIObject(name, parent);
-    engine::RectTransform* rect = engine::RectTransform::Of(object);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(at);
-    engine::Image* image = object->AddComponent<engine::Image>();
+    engine::Image* image = TemplateParts::Piece(name, parent, at, size)->AddComponent<engine::Image>();
     image->SetRaycastTarget(false);
     image->SetColor(color);
     return image;
