@@ -5,15 +5,18 @@
 
 #include <fmt/format.h>
 
-namespace Lumafen {
+#include <limits>
 
-namespace {
+namespace Lumafen {
 
 using engine::PlayerPrefs;
 
-void AddOne(const std::string& key) { PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key, 0) + 1); }
-
-} // namespace
+void AnalyticsPreference::AddOne(const std::string& key)
+{
+    // A stored counter at the integer limit (a corrupt store) stays there instead of wrapping round.
+    const int count = PlayerPrefs::GetInt(key, 0);
+    PlayerPrefs::SetInt(key, count == std::numeric_limits<int>::max() ? count : count + 1);
+}
 
 std::string AnalyticsPreference::EventCountKey(std::string_view eventName)
 {

@@ -12,6 +12,8 @@ class AnalyticsPreference {
 public:
     AnalyticsPreference() = delete;
 
+    // Adds one to a stored counter.
+    static void AddOne(const std::string& key);
     static int GetEventCount(std::string_view eventName);
     // Adds 1.
     static void SetEventCount(std::string_view eventName);

@@ -69,8 +69,6 @@ std::string FrequencyKey(const EventConfig& rule) { return rule.event_name + "_f
 std::string TimesKey(std::string_view eventName) { return std::string(eventName) + "_times"; }
 std::string ValueKey(std::string_view eventName) { return std::string(eventName) + "_value"; }
 
-void AddOne(const std::string& key) { PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key, 0) + 1); }
-
 } // namespace
 
 double EventManager::FloatAsDouble(float value)
@@ -92,7 +90,7 @@ template <class Fire> void EventManager::AddToRevenueSums(EventType type, double
         PlayerPrefs::SetFloat(valueKey, sum);
         if (sum < rule.thresold_float)
             continue;
-        AddOne(FrequencyKey(rule));
+        AnalyticsPreference::AddOne(FrequencyKey(rule));
         fire(rule, sum);
     }
 }
@@ -230,7 +228,7 @@ void EventManager::TriggerSessionEvent()
         if (!CheckEventConfig(rule))
             continue;
         FireHiddenOrPlain(rule);
-        AddOne(FrequencyKey(rule));
+        AnalyticsPreference::AddOne(FrequencyKey(rule));
     }
 }
 
@@ -240,7 +238,7 @@ void EventManager::TriggerImpressionEvent(double revenue)
     for (const auto& rule : Snapshot(Held(EventType::Impression))) {
         if (!CheckEventConfig(rule) || revenue < rule.thresold_float)
             continue;
-        AddOne(FrequencyKey(rule));
+        AnalyticsPreference::AddOne(FrequencyKey(rule));
         FireHiddenOrRevenue(rule, static_cast<float>(revenue));
     }
 }
@@ -257,7 +255,7 @@ void EventManager::TriggerAccrueEvent(AccrueEventId accrueEventId)
         PlayerPrefs::SetInt(valueKey, count);
         if (count < rule.thresold_int)
             continue;
-        AddOne(FrequencyKey(rule));
+        AnalyticsPreference::AddOne(FrequencyKey(rule));
         if (!FireHiddenOrFixed(rule))
             continue;
         if (auto social = AnalyticsManager::GetAnalyticsPlatform<FacebookPlatform>()) {
@@ -276,7 +274,7 @@ void EventManager::TriggerLevelEvent(AccrueEventId accrueEventId, int levelId)
     for (const auto& rule : Snapshot(Held(EventType::Accrue))) {
         if (rule.id != activity || !CheckEventConfig(rule) || !rule.is_id || rule.thresold_int != levelId)
             continue;
-        AddOne(FrequencyKey(rule));
+        AnalyticsPreference::AddOne(FrequencyKey(rule));
         FireHiddenOrFixed(rule);
     }
 }
@@ -354,7 +352,7 @@ void EventManager::TriggerRemoteConfigEvents()
 
 void EventManager::HandleLevelSuccessEvent(int levelId)
 {
-    AddOne(std::string(StatusConst::Levels));
+    AnalyticsPreference::AddOne(std::string(StatusConst::Levels));
     TriggerLevelEvent(AccrueEventId::Level, levelId);
     TriggerAccrueEvent(AccrueEventId::Level);
     if (auto social = AnalyticsManager::GetAnalyticsPlatform<FacebookPlatform>())
