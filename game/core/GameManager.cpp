@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Clock.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
@@ -10,6 +11,7 @@
 #include "game/core/GameMode.h"
 #include "game/core/StoredPrefsUtil.h"
 #include "game/data/PlayerDataModule.h"
+#include "game/screens/MessagePanel.h"
 #include "sdk/ads/AdManager.h"
 #include "sdk/ads/AdSdkConfig.h"
 #include "sdk/core/LumafenSdk.h"
@@ -75,6 +77,25 @@ void GameManager::CountActiveDay()
     StoredPrefsUtil::SetInt(GameDefine::CurrentDate, DateSign(today));
     auto& player = PlayerDataModule::Instance();
     player.SetCurrentActivteDay(player.CurrentActivteDay() + 1);
+}
+
+void GameManager::ShowMessage(const std::string& text)
+{
+    engine::Transform* parent = GetObject()->GetTransform()->Parent();
+    engine::Object* toast =
+        engine::Resources::Instantiate(MessagePanel::TemplatePath, parent ? parent->GetObject() : nullptr);
+    MessagePanel* panel = toast ? toast->GetComponent<MessagePanel>() : nullptr;
+    if (!panel) {
+        engine::Log::Error("No toast template \"{}\" for \"{}\"", MessagePanel::TemplatePath, text);
+        if (toast)
+            engine::Object::Destroy(toast);
+        return;
+    }
+    engine::Transform* transform = toast->GetTransform();
+    transform->SetLocalPosition({0, 0, 0});
+    transform->SetLocalEulerAngles({0, 0, 0});
+    transform->SetLocalScale({1, 1, 1});
+    panel->Show(text);
 }
 
 void GameManager::InitSDK()

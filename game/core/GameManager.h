@@ -41,6 +41,8 @@ public:
     int ActiveDay() const;
     static bool IsTablet();
     void ShowRateAppView() {}
+    // Shows a toast ("Prefabs/MessagePanel") under the app shell's parent; each call makes its own toast.
+    void ShowMessage(const std::string& text);
 
     // "1.0.1" is a test build, "1.0.4" and "" are not.
     static bool IsTestVersion(std::string_view version);

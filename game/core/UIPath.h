@@ -27,7 +27,10 @@ struct UIPath {
     static constexpr const char* AdRewardDialog = "Prefabs/AdRewardDialog";
     // The cross-promotion dialog.
     static constexpr const char* PromptDialog = "Prefabs/PromptDialog";
-    // Nothing opens these three.
+    // A toast; made by GameManager::ShowMessage rather than opened as a panel.
+    static constexpr const char* MessagePanel = "Prefabs/MessagePanel";
+    // Nothing opens these four.
+    static constexpr const char* CapturePanel = "Prefabs/CapturePanel";
     static constexpr const char* RateDialog = "Prefabs/RateDialog";
     static constexpr const char* ExplorePanel1 = "Prefabs/ExplorePanel1";
     static constexpr const char* DailyRewardBomb = "Prefabs/DailyRewardBomb";

@@ -40,6 +40,9 @@ constexpr NamedField kFields[] = {
     {"IOSAppId", &LumafenSettings::IOSAppId},
     {"PrivacyPolicyUrl", &LumafenSettings::PrivacyPolicyUrl},
     {"TermsOfServiceUrl", &LumafenSettings::TermsOfServiceUrl},
+    {"PromotionClickHost", &LumafenSettings::PromotionClickHost},
+    {"PromotionCampaignId", &LumafenSettings::PromotionCampaignId},
+    {"PromotionNetworkId", &LumafenSettings::PromotionNetworkId},
 };
 
 std::unique_ptr<LumafenSettings> g_Instance;

@@ -9,7 +9,7 @@
 namespace Lumafen {
 
 // The SDK's settings object: the publisher's identifiers (ad units, header-bidding ids, the store link, the price
-// floors' JSON, the attribution key, the policy links), read from the resource "LumafenSettings"
+// floors' JSON, the attribution key, the policy links, the cross-promotion link), read from the resource "LumafenSettings"
 // (assets/LumafenSettings.json) and never written in code. One instance per process, cached on first use; a build
 // without the resource runs with empty settings. Main thread only.
 class LumafenSettings {
@@ -41,6 +41,11 @@ public:
     // The publisher's policy pages, opened by the privacy notice and the settings panel.
     std::string PrivacyPolicyUrl;
     std::string TermsOfServiceUrl;
+    // The install-attribution click link of the cross-promoted game: the service's host, the promotion's
+    // campaign and the network it runs on.
+    std::string PromotionClickHost;
+    std::string PromotionCampaignId;
+    std::string PromotionNetworkId;
 
     // The settings object; an empty one when the resource is missing or unreadable.
     static LumafenSettings& Instance();

@@ -1,0 +1,90 @@
+#include "game/screens/PromptDialog.h"
+
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "game/board/GameController.h"
+#include "game/core/AdPlacement.h"
+#include "game/core/AnalyticsEvents.h"
+#include "game/core/AudioModule.h"
+#include "game/core/UIManager.h"
+#include "sdk/core/AnalyticsManager.h"
+#include "sdk/core/LumafenSettings.h"
+
+#include <cctype>
+
+namespace game {
+
+namespace {
+
+// Percent-encodes a query value, so a setting cannot add keys of its own to the link.
+std::string QueryValue(const std::string& text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void PromptDialog::Start()
+{
+    if (engine::Button* close = m_CloseBtn.Get())
+        close->OnClick().AddListener([this] { OnClickCloseBtn(); });
+    if (engine::Button* play = m_PlayBtn.Get())
+        play->OnClick().AddListener([this] { OnClickHomeBtn(); });
+    Lumafen::AnalyticsManager::SendEvent(AnalyticsEvents::ShowDralixPromption);
+}
+
+void PromptDialog::OnApplicationPause(bool /*paused*/)
+{
+    canClick = true;
+}
+
+std::optional<std::string> PromptDialog::ClickLink()
+{
+    const Lumafen::LumafenSettings& settings = Lumafen::LumafenSettings::Instance();
+    std::string host = settings.PromotionClickHost;
+    if (host.empty() || settings.PromotionCampaignId.empty() || settings.PromotionNetworkId.empty()) {
+        engine::Log::Warning("PromptDialog: the promotion link needs PromotionClickHost, PromotionCampaignId and "
+                             "PromotionNetworkId in the SDK settings; nothing is opened");
+        return std::nullopt;
+    }
+    while (!host.empty() && host.back() == '/')
+        host.pop_back();
+    return host + ClickPath + "?campaign_id=" + QueryValue(settings.PromotionCampaignId)
+        + "&network_id=" + QueryValue(settings.PromotionNetworkId)
+        + "&site_id=" + QueryValue(engine::Application::Identifier());
+}
+
+void PromptDialog::OnClickHomeBtn()
+{
+    if (!canClick)
+        return;
+    canClick = false;
+    AudioModule::Instance().PlayAudioEffect("click");
+    if (const auto link = ClickLink())
+        engine::Application::OpenURL(*link);
+}
+
+void PromptDialog::OnClickCloseBtn()
+{
+    if (m_Closed)
+        return;
+    m_Closed = true;
+    AudioModule::Instance().PlayAudioEffect("click");
+    UIManager::Instance()->CloseUI(this);
+    if (GameController* controller = GameController::Instance.Get())
+        controller->ShowInterstitial(AdPlacement::Interstitital::Level_Success);
+}
+
+} // namespace game

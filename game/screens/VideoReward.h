@@ -1,0 +1,25 @@
+#pragma once
+
+#include "sdk/ads/AdsImpl.h"
+
+#include <functional>
+#include <string>
+
+namespace game {
+
+// The rewarded-video request the reward dialogs share. The result handler holds everything the grant needs by
+// value, so a video earned after its dialog has closed (or while it closes) is still credited, and it runs at most
+// once. Main thread only.
+struct VideoReward {
+    static constexpr const char* NoVideoMessage = "No video is available";
+
+    // Asks the ads facade for a video of `placement` offering `rewards`; `onResult` gets the earned flag once.
+    // False when no video will be shown: the toast `noVideoMessage` is shown and `onResult` never runs.
+    static bool Request(const std::string& placement, const Lumafen::RewardList& rewards,
+                        std::function<void(bool earned)> onResult, const std::string& noVideoMessage = NoVideoMessage);
+
+    // The toast of the app shell; a log line when there is no app shell.
+    static void Toast(const std::string& text);
+};
+
+} // namespace game
