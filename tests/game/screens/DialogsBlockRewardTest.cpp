@@ -119,7 +119,8 @@ TEST_F(BlockReward, TheDoubleClaimGrantsTwiceAfterAnEarnedVideoAndCancelsTheSucc
     CompleteRewardPanel* panel = OpenReward(kThree);
     TapFast(panel->DoubleClaimBtn);
     panel->ClaimBtn->Press();
-    EXPECT_EQ(m_Ads->calls, std::vector<std::string>{"rewarded RelaxDoubleReward Bomb:2 Hint:2 Shuffle:2"});
+    EXPECT_EQ(m_Ads->calls, std::vector<std::string>{"rewarded RelaxDoubleReward"});
+    EXPECT_EQ(m_Ads->lastRewardList, (Lumafen::RewardList{{"Bomb", 2}, {"Hint", 2}, {"Shuffle", 2}}));
     EXPECT_EQ(Counts(), before) << "nothing while the video is out";
 
     m_Ads->Answer(true);

@@ -15,6 +15,7 @@
 #include "sdk/ads/AdManager.h"
 #include "sdk/core/AnalyticsManager.h"
 #include "tests/game/board/LevelControllerFixture.h"
+#include "tests/support/FakeAdsImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -26,60 +27,15 @@
 
 namespace dialogstest {
 
-// An ads back end that records the requests and keeps the last rewarded result callback for the test to answer.
-class FakeAds : public Lumafen::AdsImpl {
+// The shared fake back end, with a way to end the video that is out.
+class FakeAds : public testsupport::FakeAdsImpl {
 public:
-    void Initialize(const Lumafen::AdSdkConfig&) override {}
-    bool IsInitialized() override { return true; }
-    bool IsRewardedAvailable() override { return !refuseRewarded; }
-    bool ShowRewardedVideo(const std::string& placement, const Lumafen::RewardList& rewardList,
-                           const Lumafen::ParamMap*, std::function<void(bool)> rewardCallback) override
-    {
-        std::string line = "rewarded " + placement;
-        for (const auto& [name, count] : rewardList)
-            line += " " + name + ":" + std::to_string(count);
-        calls.push_back(line);
-        if (refuseRewarded)
-            return false;
-        rewardResult = std::move(rewardCallback);
-        return true;
-    }
-    bool IsInterstitialReady() override { return true; }
-    bool ShowInterstitial(const std::string& placement, const Lumafen::ParamMap*, std::function<void()>,
-                          float) override
-    {
-        calls.push_back("interstitial " + placement);
-        return true;
-    }
-    bool ShowAppOpenInterstitial(const std::string&, const Lumafen::ParamMap*, std::function<void()>, float) override
-    {
-        return false;
-    }
-    bool IsAppOpenAdReady() override { return false; }
-    bool ShowAppOpenAd(const std::string&, const Lumafen::ParamMap*, std::function<void()>) override { return false; }
-    void ShowBanner() override {}
-    void HideBanner() override {}
-    void SetBannerCustomData(const Lumafen::ParamMap*) override {}
-    void RemoveBanner() override {}
-    bool IsBannerEnabled() override { return false; }
-    bool IsBannerLoaded() override { return false; }
-
-    // Ends the video that is out, earned or not.
     void Answer(bool earned)
     {
-        ASSERT_TRUE(rewardResult) << "no video is out";
-        auto result = rewardResult;
+        ASSERT_TRUE(lastRewardCallback) << "no video is out";
+        auto result = lastRewardCallback;
         result(earned);
     }
-    size_t Count(const std::string& prefix) const
-    {
-        return static_cast<size_t>(std::count_if(calls.begin(), calls.end(),
-                                                 [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
-    }
-
-    bool refuseRewarded = false;
-    std::vector<std::string> calls;
-    std::function<void(bool)> rewardResult;
 };
 
 // End screens that record what the reward panel cancels.

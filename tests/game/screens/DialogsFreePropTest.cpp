@@ -36,16 +36,15 @@ protected:
 
 struct OfferCase {
     PropType type;
+    const char* name;
     const char* title;
     int amount;
-    const char* request;
-    const char* earned;
 };
 const OfferCase kOffers[] = {
-    {PropType::Bomb, "FREE BOMB", 1, "rewarded Bomb Bomb:1", "Bomb 1 Ad GameAd"},
-    {PropType::Hint, "FREE HINT", 2, "rewarded Hint Hint:2", "Hint 2 Ad GameAd"},
-    {PropType::Shuffle, "FREE SHUFFLE", 1, "rewarded Shuffle Shuffle:1", "Shuffle 1 Ad GameAd"},
-    {PropType::Highlight, "FREE HIGHLIGHT", 1, "rewarded Highlight Highlight:1", "Highlight 1 Ad GameAd"},
+    {PropType::Bomb, "Bomb", "FREE BOMB", 1},
+    {PropType::Hint, "Hint", "FREE HINT", 2},
+    {PropType::Shuffle, "Shuffle", "FREE SHUFFLE", 1},
+    {PropType::Highlight, "Highlight", "FREE HIGHLIGHT", 1},
 };
 
 TEST_F(FreeProp, EachOfferShowsItsPropAndAnEarnedVideoGrantsItsAmount)
@@ -65,11 +64,12 @@ TEST_F(FreeProp, EachOfferShowsItsPropAndAnEarnedVideoGrantsItsAmount)
         EXPECT_EQ(panel->PropImage->GetSprite(), panel->PropList[static_cast<size_t>(c.type)]);
 
         panel->AdWatchBtn->Press();
-        EXPECT_EQ(m_Ads->calls, std::vector<std::string>{c.request});
+        EXPECT_EQ(m_Ads->calls, std::vector<std::string>{std::string("rewarded ") + c.name});
+        EXPECT_EQ(m_Ads->lastRewardList, (Lumafen::RewardList{{c.name, c.amount}}));
         EXPECT_EQ(Count(c.type), before) << "nothing before the result";
         m_Ads->Answer(true);
         EXPECT_EQ(Count(c.type), before + c.amount);
-        EXPECT_EQ(m_Earned, std::vector<std::string>{c.earned});
+        EXPECT_EQ(m_Earned, std::vector<std::string>{c.name + (" " + std::to_string(c.amount)) + " Ad GameAd"});
         EXPECT_FALSE(IsOpen(UIPath::FreePropPanel));
         StepSeconds(0.5f);
     }

@@ -4,6 +4,7 @@
 #include "sdk/ads/AdManager.h"
 #include "sdk/core/LumafenAppsFlyerObj.h"
 #include "tests/sdk/support/StartupProcess.h"
+#include "tests/support/FakeAdsImpl.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,48 +19,7 @@ using ::testing::ElementsAre;
 namespace sdktest {
 namespace {
 
-// A back end that records what reaches it and answers as the test sets.
-class FakeAdsImpl : public AdsImpl {
-public:
-    void Initialize(const Lumafen::AdSdkConfig&) override { ++initializes; }
-    bool IsInitialized() override { return initialized; }
-    bool IsRewardedAvailable() override { return rewardedAvailable; }
-    bool ShowRewardedVideo(const std::string& placement, const RewardList&, const ParamMap*,
-                           std::function<void(bool)> rewardCallback) override
-    {
-        calls.push_back("rewarded " + placement);
-        if (refuseRewarded)
-            return false;
-        lastRewardCallback = std::move(rewardCallback);
-        return true;
-    }
-    bool IsInterstitialReady() override { return true; }
-    bool ShowInterstitial(const std::string& placement, const ParamMap*, std::function<void()>, float) override
-    {
-        calls.push_back("interstitial " + placement);
-        return true;
-    }
-    bool ShowAppOpenInterstitial(const std::string&, const ParamMap*, std::function<void()>, float) override
-    {
-        return false;
-    }
-    bool IsAppOpenAdReady() override { return false; }
-    bool ShowAppOpenAd(const std::string&, const ParamMap*, std::function<void()>) override { return false; }
-    void ShowBanner() override { calls.push_back("show banner"); }
-    void HideBanner() override { calls.push_back("hide banner"); }
-    void SetBannerCustomData(const ParamMap*) override {}
-    void RemoveBanner() override {}
-    bool IsBannerEnabled() override { return bannerEnabled; }
-    bool IsBannerLoaded() override { return false; }
-
-    int initializes = 0;
-    bool initialized = true;
-    bool rewardedAvailable = true;
-    bool refuseRewarded = false;
-    bool bannerEnabled = true;
-    std::vector<std::string> calls;
-    std::function<void(bool)> lastRewardCallback;
-};
+using testsupport::FakeAdsImpl;
 
 class AdManagerTest : public StartupProcess {
 protected:

@@ -1,0 +1,67 @@
+#pragma once
+
+// An ads back end for tests, installed through AdManager::CreateBackend: it records what reaches it, answers as
+// the test sets, and keeps the last rewarded result callback for the test to answer.
+#include "sdk/ads/AdsImpl.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+class FakeAdsImpl : public Lumafen::AdsImpl {
+public:
+    void Initialize(const Lumafen::AdSdkConfig&) override { ++initializes; }
+    bool IsInitialized() override { return initialized; }
+    bool IsRewardedAvailable() override { return rewardedAvailable; }
+    bool ShowRewardedVideo(const std::string& placement, const Lumafen::RewardList& rewardList,
+                           const Lumafen::ParamMap*, std::function<void(bool)> rewardCallback) override
+    {
+        calls.push_back("rewarded " + placement);
+        lastRewardList = rewardList;
+        if (refuseRewarded)
+            return false;
+        lastRewardCallback = std::move(rewardCallback);
+        return true;
+    }
+    bool IsInterstitialReady() override { return true; }
+    bool ShowInterstitial(const std::string& placement, const Lumafen::ParamMap*, std::function<void()>,
+                          float) override
+    {
+        calls.push_back("interstitial " + placement);
+        return true;
+    }
+    bool ShowAppOpenInterstitial(const std::string&, const Lumafen::ParamMap*, std::function<void()>, float) override
+    {
+        return false;
+    }
+    bool IsAppOpenAdReady() override { return false; }
+    bool ShowAppOpenAd(const std::string&, const Lumafen::ParamMap*, std::function<void()>) override { return false; }
+    void ShowBanner() override { calls.push_back("show banner"); }
+    void HideBanner() override { calls.push_back("hide banner"); }
+    void SetBannerCustomData(const Lumafen::ParamMap*) override {}
+    void RemoveBanner() override {}
+    bool IsBannerEnabled() override { return bannerEnabled; }
+    bool IsBannerLoaded() override { return false; }
+
+    // The calls so far that start with `prefix`.
+    size_t Count(const std::string& prefix) const
+    {
+        return static_cast<size_t>(std::count_if(calls.begin(), calls.end(),
+                                                 [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
+    }
+
+    int initializes = 0;
+    bool initialized = true;
+    bool rewardedAvailable = true;
+    bool refuseRewarded = false;
+    bool bannerEnabled = true;
+    std::vector<std::string> calls;
+    Lumafen::RewardList lastRewardList;
+    std::function<void(bool)> lastRewardCallback;
+};
+
+} // namespace testsupport
