@@ -101,6 +101,7 @@ void CompleteRewardPanel::OnDoubleClaimClick()
 {
     if (m_Done || m_Waiting)
         return;
+    AudioModule::Instance().PlayAudioEffect("click");
     engine::Ref<CompleteRewardPanel> self = this;
     const std::vector<RewardInfo> rewards = m_RewardInfoList;
     m_Waiting = VideoReward::Request(AdPlacement::Reward::RelaxDoubleReward, rewardDict(2), [self, rewards](bool earned) {

@@ -40,6 +40,7 @@ constexpr engine::Color kShade{0, 0, 0, 0.6f};
 constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr engine::Color kInk{0.35f, 0.17f, 0.03f};
 constexpr engine::Color kGold{1.0f, 0.71f, 0.09f};
+constexpr engine::Color kToast{0.12f, 0.12f, 0.16f, 0.85f};
 
 constexpr auto Piece = &TemplateParts::Piece;
 
@@ -172,7 +173,8 @@ engine::Object* BuildMessagePanel()
     auto* scaler = root->AddComponent<engine::CanvasScaler>();
     scaler->SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler->SetReferenceResolution({1080, 1920});
-    engine::Image* back = Picture("Group", root, {0, 0}, {860, 140}, "toast_bg", engine::Image::Type::Sliced);
+    engine::Image* back = Picture("Group", root, {0, 0}, {860, 140}, "white");
+    back->SetColor(kToast);
     auto* group = back->GetObject()->AddComponent<engine::CanvasGroup>();
     // A toast never takes a tap from what lies below it.
     group->SetBlocksRaycasts(false);
