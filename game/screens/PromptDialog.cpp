@@ -12,6 +12,7 @@
 #include "sdk/core/LumafenSettings.h"
 
 #include <cctype>
+#include <utility>
 
 namespace game {
 
@@ -53,12 +54,17 @@ void PromptDialog::OnApplicationPause(bool /*paused*/)
 std::optional<std::string> PromptDialog::ClickLink()
 {
     const Lumafen::LumafenSettings& settings = Lumafen::LumafenSettings::Instance();
-    std::string host = settings.PromotionClickHost;
-    if (host.empty() || settings.PromotionCampaignId.empty() || settings.PromotionNetworkId.empty()) {
-        engine::Log::Warning("PromptDialog: the promotion link needs PromotionClickHost, PromotionCampaignId and "
-                             "PromotionNetworkId in the SDK settings; nothing is opened");
+    std::string missing;
+    for (const auto& [name, value] : {std::pair{"PromotionClickHost", &settings.PromotionClickHost},
+                                      std::pair{"PromotionCampaignId", &settings.PromotionCampaignId},
+                                      std::pair{"PromotionNetworkId", &settings.PromotionNetworkId}})
+        if (value->empty())
+            missing += (missing.empty() ? "" : ", ") + std::string(name);
+    if (!missing.empty()) {
+        engine::Log::Warning("PromptDialog: no promotion link, the SDK settings lack {}", missing);
         return std::nullopt;
     }
+    std::string host = settings.PromotionClickHost;
     while (!host.empty() && host.back() == '/')
         host.pop_back();
     return host + ClickPath + "?campaign_id=" + QueryValue(settings.PromotionCampaignId)

@@ -130,15 +130,38 @@ TEST_F(Promotion, PlayOpensTheClickLinkOncePerVisit)
     EXPECT_TRUE(IsOpen(UIPath::PromptDialog)) << "playing leaves the dialog open";
 }
 
-TEST_F(Promotion, WithoutTheLinkSettingsNothingOpensAndTheReasonIsLogged)
+TEST_F(Promotion, TheShippedSettingsMakeTheLink)
 {
+    Lumafen::LumafenSettings::ResetProcessState();
+    ASSERT_NE(Lumafen::LumafenSettings::NullableInstance(), nullptr);
+    EXPECT_EQ(game::PromptDialog::ClickLink(),
+              "https://click.lumafen.example/v1/cpi/click?campaign_id=dralix_crosspromo_01"
+              "&network_id=lumafen_crosspromo&site_id=com.lumafen.mahjong");
+}
+
+TEST_F(Promotion, WithoutALinkSettingNothingOpensAndTheReasonIsLogged)
+{
+    using Field = std::string Lumafen::LumafenSettings::*;
+    const std::pair<const char*, Field> fields[] = {
+        {"PromotionClickHost", &Lumafen::LumafenSettings::PromotionClickHost},
+        {"PromotionCampaignId", &Lumafen::LumafenSettings::PromotionCampaignId},
+        {"PromotionNetworkId", &Lumafen::LumafenSettings::PromotionNetworkId},
+    };
     OpenGame();
-    Lumafen::LumafenSettings::Instance().PromotionCampaignId.clear();
-    auto* dialog = Open<game::PromptDialog>(UIPath::PromptDialog);
-    m_Quiet.Clear();
-    dialog->m_PlayBtn->Press();
-    EXPECT_TRUE(engine::Application::OpenedUrls().empty());
-    EXPECT_TRUE(m_Quiet.Contains("PromotionCampaignId"));
+    for (const auto& [name, field] : fields) {
+        SCOPED_TRACE(name);
+        Lumafen::LumafenSettings& settings = Lumafen::LumafenSettings::Instance();
+        const std::string kept = settings.*field;
+        settings.*field = "";
+        auto* dialog = Open<game::PromptDialog>(UIPath::PromptDialog);
+        m_Quiet.Clear();
+        dialog->m_PlayBtn->Press();
+        EXPECT_TRUE(engine::Application::OpenedUrls().empty());
+        EXPECT_TRUE(m_Quiet.Contains(std::string("lack ") + name));
+        settings.*field = kept;
+        game::UIManager::Instance()->CloseUI(UIPath::PromptDialog);
+        StepSeconds(0.5f);
+    }
 }
 
 TEST_F(Promotion, CloseAsksForTheSuccessInterstitialOnceThroughTheLevelGate)
