@@ -82,9 +82,11 @@ engine::Button* CloseCorner(const std::string& name, engine::Object* frame, engi
     return Press(name, frame, {frameSize.x / 2 - 60, frameSize.y / 2 - 60}, {100, 100}, "btn_close", "");
 }
 
-// A full-screen dialog: a shade that takes the taps behind it and a framed content of `size` that the panel's
-// show and close animations move. The panel component comes back; the frame is its m_Content.
-template <typename Panel> Panel* Dialog(const std::string& name, engine::Vector2 size)
+// A full-screen dialog: a shade that takes the taps behind it and a framed content of `size` with `title` at its
+// top, which the panel's show and close animations move. The panel component comes back; the frame is its
+// m_Content.
+template <typename Panel>
+Panel* Dialog(const std::string& name, engine::Vector2 size, const std::string& title, int titleSize = 72)
 {
     engine::Object* root = engine::CreateUIObject(name);
     Stretch(root);
@@ -96,6 +98,7 @@ template <typename Panel> Panel* Dialog(const std::string& name, engine::Vector2
     panel->ShowType = PanelShowType::Largen;
     panel->UiType = UIType::Dailog;
     panel->m_Content = frame;
+    Label("TitleText", frame, {0, size.y / 2 - 100}, {760, 100}, titleSize, kInk, title);
     return panel;
 }
 
@@ -105,9 +108,9 @@ engine::Object* BuildFreePropPanel()
 {
     engine::Engine::BuildScope scope;
     constexpr engine::Vector2 size{900, 1000};
-    auto* panel = Dialog<FreePropPanel>("FreePropPanel", size);
+    auto* panel = Dialog<FreePropPanel>("FreePropPanel", size, "");
     engine::Object* frame = panel->m_Content.Get();
-    panel->TitleText = Label("TitleText", frame, {0, 400}, {760, 100}, 72, kInk, "");
+    panel->TitleText = frame->FindChild("TitleText")->GetComponent<engine::Text>();
     for (const char* sprite : kPropSprites)
         panel->PropList.push_back(BoardTemplates::SharedSprite(sprite));
     panel->PropImage = Picture("PropImage", frame, {0, 130}, {240, 240}, kPropSprites[1]);
@@ -125,10 +128,9 @@ engine::Object* BuildCompleteRewardPanel()
 {
     engine::Engine::BuildScope scope;
     const engine::Vector2 size{CompleteRewardPanel::ContainerWidth, CompleteRewardPanel::ContainerHeight};
-    auto* panel = Dialog<CompleteRewardPanel>("CompleteRewardPanel", size);
+    auto* panel = Dialog<CompleteRewardPanel>("CompleteRewardPanel", size, "REWARD");
     engine::Object* frame = panel->m_Content.Get();
     panel->ParentContainer = frame;
-    Label("TitleText", frame, {0, 350}, {760, 100}, 72, kInk, "REWARD");
     engine::Object* rows = Piece("PropLayout", frame, {0, 90}, {800, 220});
     auto* layout = rows->AddComponent<engine::HorizontalLayoutGroup>();
     layout->SetChildAlignment(engine::TextAnchor::MiddleCenter);
@@ -189,9 +191,8 @@ engine::Object* BuildPromptDialog()
 {
     engine::Engine::BuildScope scope;
     constexpr engine::Vector2 size{900, 1100};
-    auto* panel = Dialog<PromptDialog>("PromptDialog", size);
+    auto* panel = Dialog<PromptDialog>("PromptDialog", size, "DRALIX");
     engine::Object* frame = panel->m_Content.Get();
-    Label("TitleText", frame, {0, 450}, {760, 100}, 72, kInk, "DRALIX");
     Picture("GameIcon", frame, {0, 130}, {420, 420}, "icon_tile");
     Label("DescText", frame, {0, -180}, {780, 140}, 44, kInk, "Try our other game for free!");
     panel->m_PlayBtn = Press("PlayBtn", frame, {0, -380}, {520, 150}, "btn_green", "Play");
@@ -203,9 +204,8 @@ engine::Object* BuildTitleDialog()
 {
     engine::Engine::BuildScope scope;
     constexpr engine::Vector2 size{960, 1500};
-    auto* panel = Dialog<TitleDialog>("TitleDialog", size);
+    auto* panel = Dialog<TitleDialog>("TitleDialog", size, "TITLES");
     engine::Object* frame = panel->m_Content.Get();
-    Label("TitleText", frame, {0, 660}, {760, 100}, 72, kInk, "TITLES");
     engine::Object* view = Piece("ScrollView", frame, {0, -60}, {880, 1260});
     view->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0});
     view->AddComponent<engine::RectMask2D>();
@@ -233,9 +233,8 @@ engine::Object* BuildRateDialog()
 {
     engine::Engine::BuildScope scope;
     constexpr engine::Vector2 size{900, 900};
-    auto* panel = Dialog<RateDialog>("RateDialog", size);
+    auto* panel = Dialog<RateDialog>("RateDialog", size, "ENJOYING THE GAME?", 56);
     engine::Object* frame = panel->m_Content.Get();
-    Label("TitleText", frame, {0, 330}, {760, 100}, 64, kInk, "ENJOYING THE GAME?");
     for (int i = 0; i < RateDialog::StarCount; ++i) {
         engine::Image* slot = Picture("Star" + std::to_string(i), frame, {-300.0f + 150.0f * i, 80}, {130, 130},
                                       "star_big_off");
