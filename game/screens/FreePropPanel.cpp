@@ -51,7 +51,7 @@ void FreePropPanel::OnShow(const UIParams& Parm)
     }
     if (engine::Text* number = RewardNumberText.Get())
         number->SetText(std::to_string(m_RewardNum));
-    const std::string title = "FREE " + Upper(std::string(EnumName(propType)));
+    const std::string title = "FREE " + Upper(EnumName(propType));
     if (engine::Text* text = TitleText.Get())
         text->SetText(title);
     if (engine::Text* text = RewardText.Get())
@@ -90,14 +90,14 @@ void FreePropPanel::OnClickCloseBtn()
 
 std::string FreePropPanel::GetAdRewardType() const
 {
-    return std::string(EnumName(propType));
+    return EnumName(propType);
 }
 
 Lumafen::RewardList FreePropPanel::GetAdRewardDict() const
 {
     Lumafen::RewardList rewards;
     if (const auto resource = RewardGrant::ResourceOf(propType))
-        rewards[std::string(EnumName(*resource))] = m_RewardNum;
+        rewards[EnumName(*resource)] = m_RewardNum;
     return rewards;
 }
 
