@@ -1,6 +1,7 @@
 #include "game/screens/FeatPanel.h"
 
 #include "engine/core/Object.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "game/data/DataManager.h"
 
 namespace game {
@@ -31,6 +32,8 @@ void FeatPanel::Start()
             row->Init(RowTypes()[i]);
     MahFeat* first = DataManager::Instance ? DataManager::Instance->FirstFeat() : nullptr;
     if (first && ScrollContent) {
+        // The grid sizes its content at the end of the frame; the scroll view must see it before it clamps.
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate();
         auto* content = engine::RectTransform::Of(ScrollContent.Get());
         content->SetAnchoredPosition({content->AnchoredPosition().x, ScrollYFor(first->type)});
     }
