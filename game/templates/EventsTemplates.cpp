@@ -12,6 +12,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/core/AssetBundleManager.h"
 #include "game/core/UIPath.h"
 #include "game/screens/EventsUI.h"
 #include "game/screens/FeatDisplayPanel.h"
@@ -22,6 +23,9 @@
 #include "game/templates/BoardTemplates.h"
 #include "game/templates/TemplateParts.h"
 
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -195,10 +199,9 @@ const char* FeatIconName(FeatType type)
     case FeatType::RelaxLevel: return "feat_relax";
     case FeatType::ComboLevel: return "feat_combo";
     case FeatType::HeroLevel: return "feat_hero";
-    case FeatType::LuckyTile: return "feat_lucky";
     case FeatType::ComboX10: return "feat_combo10";
     case FeatType::DailyLevel: return "feat_daily";
-    default: return "icon_tile";
+    default: return "feat_lucky";
     }
 }
 
@@ -210,13 +213,31 @@ std::vector<engine::SpritePtr> Badges()
     return badges;
 }
 
-FeatItem* BuildFeatRow(engine::Object* grid, FeatType type)
+// The tile themes' bundles, each opened once for a build of the list.
+using CardBundles = std::map<int, std::shared_ptr<engine::AssetBundle>>;
+
+FeatItem* BuildFeatRow(engine::Object* grid, FeatType type, CardBundles& bundles)
 {
     const std::string name = type == FeatType::ComboX10 ? "Combox5Task" : EnumName(type) + "Task";
     Image* background = Picture(name, grid, {0, 0}, {320, 430}, "row_bg", true);
     engine::Object* root = background->GetObject();
     auto* item = root->AddComponent<FeatItem>();
-    item->FeatIcon = Picture("FeatIcon", root, {0, 110}, {150, 150}, FeatIconName(type));
+    const std::optional<int> style = FeatRewardCard::StyleOf(type);
+    if (style && type != FeatType::LuckyTile) {
+        // A tile feat shows its tile in its own theme.
+        Image* card = Picture("FeatIcon", root, {0, 110}, {110, 152}, "white");
+        auto* face = card->GetObject()->AddComponent<FeatRewardCard>();
+        face->Background = card;
+        face->Icon = Picture("Icon", card->GetObject(), {0, 0}, {96, 132}, "white");
+        auto [at, fresh] = bundles.try_emplace(*style);
+        if (fresh)
+            at->second = AssetBundleManager::LoadAssetBundle("card_" + std::to_string(*style));
+        face->Init(type, at->second);
+        face->Icon->GetTransform()->SetLocalScale(engine::Vector3::One() * 0.5f);
+        item->FeatIcon = card;
+    } else {
+        item->FeatIcon = Picture("FeatIcon", root, {0, 110}, {150, 150}, FeatIconName(type));
+    }
     if (type == FeatType::RelaxLevel || type == FeatType::ComboLevel || type == FeatType::HeroLevel) {
         item->LimitIcon = Picture("LimitIcon", root, {95, 165}, {80, 80}, "badge_0");
         item->LimitSpriteList = Badges();
@@ -259,8 +280,12 @@ engine::Object* BuildFeatPanel(engine::Object* parent)
 
     auto* panel = root->AddComponent<FeatPanel>();
     panel->ScrollContent = content;
+    CardBundles bundles;
     for (size_t i = 0; i < FeatPanel::RowCount; ++i)
-        panel->Rows[i] = BuildFeatRow(content, FeatPanel::RowTypes()[i]);
+        panel->Rows[i] = BuildFeatRow(content, FeatPanel::RowTypes()[i], bundles);
+    for (const auto& [style, bundle] : bundles)
+        if (bundle)
+            bundle->Unload(false);
     return root;
 }
 
