@@ -4,10 +4,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UITweens.h"
-#include "game/core/AudioModule.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventName.h"
 #include "game/data/DataManager.h"
+#include "game/screens/ScreenControls.h"
 
 #include <cmath>
 
@@ -33,17 +33,9 @@ void EventsUI::Start()
     EventManager::Instance().RegisterEvent(EventName::UI_UPDATE_EVENTS_RED_POINT,
                                            EventCallback(this, &EventsUI::UpdateEventsRedPoint));
     m_Listening = true;
-    engine::Ref<EventsUI> self = this;
-    if (m_DailyItemBtn)
-        m_DailyItemBtn->OnClick().AddListener([self] {
-            if (self)
-                self->OnClickDailyItemBtn();
-        });
-    if (m_FeatsItemBtn)
-        m_FeatsItemBtn->OnClick().AddListener([self] {
-            if (self)
-                self->OnClickFeatsItemBtn();
-        });
+    // The click plays only when the sub-tab changes.
+    ScreenControls::OnTap(m_DailyItemBtn.Get(), this, &EventsUI::OnClickDailyItemBtn, false);
+    ScreenControls::OnTap(m_FeatsItemBtn.Get(), this, &EventsUI::OnClickFeatsItemBtn, false);
 }
 
 void EventsUI::OnDestroy()
@@ -80,7 +72,7 @@ void EventsUI::SwitchTo(int index)
 {
     if (index == m_CheckedIndex)
         return;
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenControls::PlayClick();
     m_CheckedIndex = index;
     if (m_DailyObj)
         m_DailyObj->SetActive(index == 0);

@@ -14,6 +14,8 @@
 #include "game/core/UIPath.h"
 #include "game/data/DataHooks.h"
 #include "game/data/DataManager.h"
+#include "game/screens/FeatItem.h"
+#include "game/screens/ScreenControls.h"
 
 #include <string>
 
@@ -23,15 +25,6 @@ using engine::Ease;
 using engine::Vector3;
 
 namespace {
-
-// The badge of the next tier, or the last one once every tier is claimed.
-engine::SpritePtr BadgeOf(const std::vector<engine::SpritePtr>& list, int rewardedIndex)
-{
-    if (list.empty())
-        return nullptr;
-    const size_t next = static_cast<size_t>(std::max(rewardedIndex + 1, 0));
-    return next < list.size() ? list[next] : list.back();
-}
 
 engine::CanvasGroup* GroupOf(engine::Object* object)
 {
@@ -54,14 +47,7 @@ void FeatDisplayPanel::OnShow(const UIParams& Parm)
             .SetRelative()
             .SetLoops(-1, engine::LoopType::Restart)
             .SetEase(Ease::Linear);
-    if (ClaimBtn) {
-        engine::Ref<FeatDisplayPanel> self = this;
-        ClaimBtn->OnClick().AddListener([self] {
-            AudioModule::Instance().PlayAudioEffect("click");
-            if (self)
-                self->OnClaimClick();
-        });
-    }
+    ScreenControls::OnTap(ClaimBtn.Get(), this, &FeatDisplayPanel::OnClaimClick);
     const FeatType* shown = Parm.empty() ? nullptr : std::any_cast<FeatType>(&Parm[0]);
     MahFeat* feat = shown && DataManager::Instance ? DataManager::Instance->GetFeat(*shown) : nullptr;
     if (!feat) {
@@ -143,7 +129,7 @@ void FeatDisplayPanel::ShowIcon()
         const bool show = badges && !badges->empty() && feat;
         limit->GetObject()->SetActive(show);
         if (show)
-            limit->SetSprite(BadgeOf(*badges, feat->rewardedIndex));
+            limit->SetSprite(FeatItem::TierSprite(*badges, feat->rewardedIndex));
     }
     icon->SetNativeSize();
     engine::Transform* t = icon->GetTransform();

@@ -2,27 +2,25 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "game/core/AudioModule.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventName.h"
 #include "game/core/UIManager.h"
 #include "game/core/UIPath.h"
 #include "game/data/DataHooks.h"
 #include "game/data/DataManager.h"
+#include "game/screens/ScreenControls.h"
 
 #include <fmt/format.h>
 
 namespace game {
 
-namespace {
-
-void SetActive(engine::Component* component, bool active)
+engine::SpritePtr FeatItem::TierSprite(const std::vector<engine::SpritePtr>& badges, int rewardedIndex)
 {
-    if (component)
-        component->GetObject()->SetActive(active);
+    if (badges.empty())
+        return nullptr;
+    const size_t next = static_cast<size_t>(std::max(rewardedIndex + 1, 0));
+    return next < badges.size() ? badges[next] : badges.back();
 }
-
-} // namespace
 
 bool FeatItem::Init(FeatType type)
 {
@@ -36,20 +34,18 @@ bool FeatItem::Init(FeatType type)
     GetObject()->SetActive(true);
     if (DescText)
         DescText->SetText(feat->CurrentDesc());
-    if (engine::Image* badge = LimitIcon.Get(); badge && !LimitSpriteList.empty()) {
-        const size_t next = static_cast<size_t>(std::max(feat->rewardedIndex + 1, 0));
-        badge->SetSprite(next < LimitSpriteList.size() ? LimitSpriteList[next] : LimitSpriteList.back());
-    }
+    if (engine::Image* badge = LimitIcon.Get(); badge && !LimitSpriteList.empty())
+        badge->SetSprite(TierSprite(LimitSpriteList, feat->rewardedIndex));
     if (feat->CanReward()) {
-        SetActive(CompleteText.Get(), false);
+        ScreenControls::SetShown(CompleteText.Get(), false);
         if (SliderObj)
             SliderObj->SetActive(false);
-        SetActive(RewardBtn.Get(), true);
+        ScreenControls::SetShown(RewardBtn.Get(), true);
         return true;
     }
-    SetActive(RewardBtn.Get(), false);
+    ScreenControls::SetShown(RewardBtn.Get(), false);
     if (feat->rewardedIndex + 1 >= static_cast<int>(feat->limitList.size())) {
-        SetActive(CompleteText.Get(), true);
+        ScreenControls::SetShown(CompleteText.Get(), true);
         if (CompleteText)
             CompleteText->SetText(feat->rewardTime.value_or(""));
         if (SliderObj)
@@ -63,7 +59,7 @@ bool FeatItem::Init(FeatType type)
         ProgressSlider->SetFillAmount(limit > 0 ? std::min(static_cast<float>(feat->progress) / limit, 1.0f) : 1.0f);
     if (ProgressText)
         ProgressText->SetText(fmt::format("{}/{}", feat->progress, limit));
-    SetActive(CompleteText.Get(), false);
+    ScreenControls::SetShown(CompleteText.Get(), false);
     return false;
 }
 
@@ -71,14 +67,7 @@ void FeatItem::Start()
 {
     EventManager::Instance().RegisterEvent(EventName::UI_UPDATE_FEAT_ITEM, EventCallback(this, &FeatItem::RefreshItem));
     m_Listening = true;
-    if (RewardBtn) {
-        engine::Ref<FeatItem> self = this;
-        RewardBtn->OnClick().AddListener([self] {
-            AudioModule::Instance().PlayAudioEffect("click");
-            if (self)
-                self->OnRewardClick();
-        });
-    }
+    ScreenControls::OnTap(RewardBtn.Get(), this, &FeatItem::OnRewardClick);
 }
 
 void FeatItem::OnDestroy()

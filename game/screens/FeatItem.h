@@ -34,6 +34,9 @@ public:
     void OnRewardClick();
     void RefreshItem(const EventInfo& info);
 
+    // The badge of the tier after `rewardedIndex`, the last badge once every tier is claimed; nothing for no badges.
+    static engine::SpritePtr TierSprite(const std::vector<engine::SpritePtr>& badges, int rewardedIndex);
+
 protected:
     void Start() override;
     void OnDestroy() override;

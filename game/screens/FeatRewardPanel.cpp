@@ -5,9 +5,9 @@
 #include "engine/core/Random.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
-#include "game/core/AudioModule.h"
 #include "game/core/UIManager.h"
 #include "game/screens/RewardInfo.h"
+#include "game/screens/ScreenControls.h"
 #include "sdk/ads/AdManager.h"
 #include "sdk/core/AnalyticsManager.h"
 
@@ -21,12 +21,6 @@ void SetScale(engine::Component* component, float scale)
 {
     if (component)
         component->GetTransform()->SetLocalScale(engine::Vector3::One() * scale);
-}
-
-void SetActive(engine::Component* component, bool active)
-{
-    if (component)
-        component->GetObject()->SetActive(active);
 }
 
 } // namespace
@@ -69,32 +63,19 @@ void FeatRewardPanel::Start()
         m_GiftBoxImageButton1.Get(), m_GiftBoxImageButton2.Get(), m_GiftBoxImageButton3.Get()};
     const std::array<void (FeatRewardPanel::*)(), 3> clicks{
         &FeatRewardPanel::BoxClick1, &FeatRewardPanel::BoxClick2, &FeatRewardPanel::BoxClick3};
-    engine::Ref<FeatRewardPanel> self = this;
     for (size_t i = 0; i < 3; ++i) {
-        const auto click = clicks[i];
-        for (engine::Button* button : {boxButtons[i], imageButtons[i]})
-            if (button)
-                button->OnClick().AddListener([self, click] {
-                    AudioModule::Instance().PlayAudioEffect("click");
-                    if (self)
-                        (self.Get()->*click)();
-                });
+        ScreenControls::OnTap(boxButtons[i], this, clicks[i]);
+        ScreenControls::OnTap(imageButtons[i], this, clicks[i]);
         SetScale(boxButtons[i], 0);
     }
-    if (m_ContinueButton) {
-        m_ContinueButton->OnClick().AddListener([self] {
-            AudioModule::Instance().PlayAudioEffect("click");
-            if (self)
-                self->ContinueClick();
-        });
-        SetScale(m_ContinueButton.Get(), 0);
-    }
+    ScreenControls::OnTap(m_ContinueButton.Get(), this, &FeatRewardPanel::ContinueClick);
+    SetScale(m_ContinueButton.Get(), 0);
     m_AdButtons = {m_GiftBoxButton1, m_GiftBoxButton2, m_GiftBoxButton3};
     m_OpenTextArray = {m_OpenText1, m_OpenText2, m_OpenText3};
     m_AdImageArray = {m_AdImage1, m_AdImage2, m_AdImage3};
     for (size_t i = 0; i < 3; ++i) {
-        SetActive(m_OpenTextArray[i].Get(), true);
-        SetActive(m_AdImageArray[i].Get(), false);
+        ScreenControls::SetShown(m_OpenTextArray[i].Get(), true);
+        ScreenControls::SetShown(m_AdImageArray[i].Get(), false);
     }
 }
 
@@ -159,8 +140,8 @@ void FeatRewardPanel::PreOpenBox(RewardBoxAnimator* animator, int index)
             for (int other = 0; other < 3; ++other) {
                 if (other == index)
                     continue;
-                SetActive(self->m_OpenTextArray[other].Get(), false);
-                SetActive(self->m_AdImageArray[other].Get(), true);
+                ScreenControls::SetShown(self->m_OpenTextArray[other].Get(), false);
+                ScreenControls::SetShown(self->m_AdImageArray[other].Get(), true);
             }
         },
         nullptr);
@@ -193,7 +174,7 @@ void FeatRewardPanel::RequestVideoAd(RewardBoxAnimator* animator)
             }
         }
         if (self && index >= 0 && index < 3)
-            SetActive(self->m_AdButtons[index].Get(), !earned);
+            ScreenControls::SetShown(self->m_AdButtons[index].Get(), !earned);
     };
     const Lumafen::RewardList rewards{{std::string(EnumName(type)), amount}};
     if (!Lumafen::AdManager::ShowRewardedAd("Feat", rewards, nullptr, handler))

@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "game/board/GameController.h"
-#include "game/core/AudioModule.h"
 #include "game/core/UIManager.h"
 #include "game/core/UIPath.h"
+#include "game/screens/ScreenControls.h"
 #include "sdk/core/AnalyticsManager.h"
 
 #include <algorithm>
@@ -64,13 +64,9 @@ void QuestRewardDialog::ShowAndGetProp(const RewardInfo& reward)
 
 void QuestRewardDialog::Start()
 {
-    engine::Ref<QuestRewardDialog> self = this;
-    for (engine::Button* button : {m_CloseBtn.Get(), m_ClaimBtn.Get()})
-        if (button)
-            button->OnClick().AddListener([self] {
-                if (self)
-                    self->OnClickCloseBtn();
-            });
+    // The close step plays the click itself.
+    ScreenControls::OnTap(m_CloseBtn.Get(), this, &QuestRewardDialog::OnClickCloseBtn, false);
+    ScreenControls::OnTap(m_ClaimBtn.Get(), this, &QuestRewardDialog::OnClickCloseBtn, false);
 }
 
 void QuestRewardDialog::OnClickCloseBtn()
@@ -79,7 +75,7 @@ void QuestRewardDialog::OnClickCloseBtn()
         return;
     m_Closed = true;
     Lumafen::AnalyticsManager::SendEvent("QuestRewardClick");
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenControls::PlayClick();
     if (GameController::Instance)
         GameController::Instance->RefreshPropCount();
     if (UIManager::CheckInstance())

@@ -2,7 +2,6 @@
 
 #include "engine/core/Object.h"
 #include "game/board/GameController.h"
-#include "game/core/AudioModule.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventName.h"
 #include "game/core/UIManager.h"
@@ -10,6 +9,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/PlayerDataModule.h"
 #include "game/screens/HomeTab.h"
+#include "game/screens/ScreenControls.h"
 
 #include <fmt/format.h>
 
@@ -48,18 +48,8 @@ bool TaskItem::Init(TaskType type)
 
 void TaskItem::Start()
 {
-    engine::Ref<TaskItem> self = this;
-    if (PlayBtn)
-        PlayBtn->OnClick().AddListener([self] {
-            AudioModule::Instance().PlayAudioEffect("click");
-            if (self)
-                self->OnPlayClick();
-        });
-    if (RewardBtn)
-        RewardBtn->OnClick().AddListener([self] {
-            if (self)
-                self->OnRewardClick();
-        });
+    ScreenControls::OnTap(PlayBtn.Get(), this, &TaskItem::OnPlayClick);
+    ScreenControls::OnTap(RewardBtn.Get(), this, &TaskItem::OnRewardClick, false);
 }
 
 void TaskItem::OnPlayClick()

@@ -3,12 +3,12 @@
 #include "engine/core/Object.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
-#include "game/core/AudioModule.h"
 #include "game/core/StoredPrefsUtil.h"
 #include "game/core/UIManager.h"
 #include "game/core/UIPath.h"
 #include "game/data/DataManager.h"
 #include "game/screens/RewardInfo.h"
+#include "game/screens/ScreenControls.h"
 
 #include <fmt/format.h>
 
@@ -22,14 +22,7 @@ constexpr const char* TaskTodayIsReward = "TaskTodayIsReward";
 
 void TaskPanel::Start()
 {
-    if (m_BoxBtn) {
-        engine::Ref<TaskPanel> self = this;
-        m_BoxBtn->OnClick().AddListener([self] {
-            AudioModule::Instance().PlayAudioEffect("click");
-            if (self)
-                self->OnClickBoxBtn();
-        });
-    }
+    ScreenControls::OnTap(m_BoxBtn.Get(), this, &TaskPanel::OnClickBoxBtn);
     InitTask();
 }
 

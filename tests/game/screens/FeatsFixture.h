@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Presenter.h"
 #include "engine/ui/Button.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -35,6 +36,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +91,23 @@ public:
     bool refuse = false;
     std::vector<Offer> offers;
     std::function<void(bool)> pending;
+};
+
+// A pixel of a screenshot that must pass a colour test.
+struct Probe {
+    const char* name;
+    int x, y;
+    std::function<bool(engine::Color)> is;
+};
+
+// Colour tests for the probes, loose enough for anti-aliasing and the shading of the pictures.
+struct Looks {
+    static bool Yellow(engine::Color c) { return c.r > 0.85f && c.g > 0.6f && c.b < 0.7f; }
+    static bool Green(engine::Color c) { return c.g > c.r + 0.15f && c.g > c.b + 0.15f; }
+    static bool Pale(engine::Color c) { return c.r > 0.9f && c.g > 0.85f && c.b > 0.8f; }
+    static bool Warm(engine::Color c) { return c.r > c.b + 0.25f && c.r > 0.4f; }
+    static bool Dark(engine::Color c) { return c.r > 0.05f && c.r < 0.5f && c.r > c.b; }
+    static bool Empty(engine::Color c) { return c.r < 0.05f && c.g < 0.05f && c.b < 0.05f; }
 };
 
 class EventsFixture : public uitest::UITest {
@@ -181,6 +201,22 @@ protected:
     template <typename T> T* Open(const char* path) const
     {
         return dynamic_cast<T*>(m_Manager->GetUI(path));
+    }
+
+    // Renders the screen; with MAHJONG_SCREENSHOTS set the picture is also saved there as `name`.png.
+    static std::shared_ptr<engine::Texture> Shot(const std::string& name)
+    {
+        auto picture = engine::Presenter::RenderOffscreen();
+        if (const char* folder = std::getenv("MAHJONG_SCREENSHOTS"); folder && picture)
+            engine::Presenter::SavePng(*picture, std::string(folder) + "/" + name + ".png");
+        return picture;
+    }
+    static void ExpectProbes(const engine::Texture& picture, const std::vector<Probe>& probes)
+    {
+        for (const Probe& p : probes) {
+            const engine::Color c = picture.PixelAt(p.x, p.y);
+            EXPECT_TRUE(p.is(c)) << p.name << " at " << p.x << "," << p.y << ": " << c.r << " " << c.g << " " << c.b;
+        }
     }
 
     size_t Count(const std::vector<std::string>& record, const std::string& entry) const

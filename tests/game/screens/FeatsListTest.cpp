@@ -77,10 +77,12 @@ TEST_F(FeatsList, ARowShowsProgressAClaimOrTheLastClaimDate)
         EXPECT_EQ(row->RewardBtn->GetObject()->ActiveSelf(), c.claim);
         EXPECT_EQ(row->SliderObj->ActiveSelf(), c.slider);
         EXPECT_EQ(row->CompleteText->GetObject()->ActiveSelf(), c.complete);
-        if (c.slider)
+        if (c.slider) {
             EXPECT_EQ(row->ProgressText->GetText(), c.progress);
-        if (c.complete)
+        }
+        if (c.complete) {
             EXPECT_EQ(row->CompleteText->GetText(), c.completeText);
+        }
         EXPECT_EQ(row->LimitIcon->GetSprite(), row->LimitSpriteList.at(c.badge));
         engine::Object::Destroy(panel->GetObject()->Parent()->Parent());
         Wait(kStep);
