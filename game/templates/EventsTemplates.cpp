@@ -100,15 +100,17 @@ Image* Bar(const std::string& name, engine::Object* parent, Vector2 position, Ve
     return bar;
 }
 
-// The full-screen shade of a panel and its content frame, which the panel's animations move.
-engine::Object* PanelRoot(const std::string& name, engine::Object*& content, Vector2 frameSize)
+// A panel on a full-screen shade, with the content frame that its animations move.
+template <typename Panel> Panel* MakePanel(const std::string& name, Vector2 frameSize, PanelShowType showType)
 {
     engine::Object* root = engine::CreateUIObject(name);
     Stretch(root);
     auto* shade = root->AddComponent<Image>();
     shade->SetColor(kDim);
-    content = Piece("Content", root, {0, 0}, frameSize);
-    return root;
+    auto* panel = root->AddComponent<Panel>();
+    panel->ShowType = showType;
+    panel->m_Content = Piece("Content", root, {0, 0}, frameSize);
+    return panel;
 }
 
 // Quest rows.
@@ -370,11 +372,9 @@ engine::Object* BuildEventsUI()
 
 engine::Object* BuildQuestRewardDialog()
 {
-    engine::Object* content = nullptr;
-    engine::Object* root = PanelRoot("QuestRewardDialog", content, {920, 820});
-    auto* dialog = root->AddComponent<QuestRewardDialog>();
-    dialog->ShowType = PanelShowType::Largen;
-    dialog->m_Content = content;
+    auto* dialog = MakePanel<QuestRewardDialog>("QuestRewardDialog", {920, 820}, PanelShowType::Largen);
+    engine::Object* root = dialog->GetObject();
+    engine::Object* content = dialog->m_Content.Get();
     Picture("Frame", content, {0, 0}, {920, 820}, "panel_bg", true);
     Picture("Header", content, {0, 380}, {600, 130}, "panel_header", true);
     Label("Title", content, {0, 385}, {560, 100}, 52, engine::Color::White(), "Quest Reward");
@@ -415,11 +415,9 @@ engine::Object* BuildQuestRewardDialog()
 
 engine::Object* BuildFeatDisplayPanel()
 {
-    engine::Object* content = nullptr;
-    engine::Object* root = PanelRoot("FeatDisplayPanel", content, {1080, 1400});
-    auto* panel = root->AddComponent<FeatDisplayPanel>();
-    panel->ShowType = PanelShowType::Fade;
-    panel->m_Content = content;
+    auto* panel = MakePanel<FeatDisplayPanel>("FeatDisplayPanel", {1080, 1400}, PanelShowType::Fade);
+    engine::Object* root = panel->GetObject();
+    engine::Object* content = panel->m_Content.Get();
     panel->LightObj = Picture("Light", content, {0, 200}, {900, 900}, "light_ray")->GetObject();
     Image* icon = Picture("FeatIcon", content, {0, 200}, {256, 256}, "feat_relax");
     panel->FeatIconImage = icon;
@@ -446,11 +444,9 @@ engine::Object* BuildFeatDisplayPanel()
 
 engine::Object* BuildFeatRewardPanel()
 {
-    engine::Object* content = nullptr;
-    engine::Object* root = PanelRoot("FeatRewardPanel", content, {1080, 1200});
-    auto* panel = root->AddComponent<FeatRewardPanel>();
-    panel->ShowType = PanelShowType::Fade;
-    panel->m_Content = content;
+    auto* panel = MakePanel<FeatRewardPanel>("FeatRewardPanel", {1080, 1200}, PanelShowType::Fade);
+    engine::Object* root = panel->GetObject();
+    engine::Object* content = panel->m_Content.Get();
     Label("Title", content, {0, 450}, {1000, 120}, 64, kIvory, "Open a gift box");
     const GiftBox boxes[] = {BuildGiftBox(content, 1, -330), BuildGiftBox(content, 2, 0), BuildGiftBox(content, 3, 330)};
     panel->m_BoxAnimator1 = boxes[0].animator;
