@@ -157,6 +157,39 @@ TEST_F(FeatsList, AFailedBookingOpensNothing)
     EXPECT_TRUE(m_Messages.empty());
 }
 
+TEST_F(FeatsList, TheDisplayShowsEachKindOfFeatWithItsIconAndBadge)
+{
+    struct Case {
+        FeatType type;
+        int icon;   // index into FeatSpriteList; -1 for the tile cards
+        bool badge;
+    };
+    const Case cases[] = {
+        {FeatType::RelaxLevel, 1, true}, {FeatType::ComboLevel, 2, true}, {FeatType::HeroLevel, 3, true},
+        {FeatType::DailyLevel, 0, false}, {FeatType::ComboX10, 4, false}, {FeatType::LuckyTile, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(game::EnumName(c.type));
+        Feat(c.type).rewardedIndex = 1;
+        ASSERT_TRUE(m_Manager->ShowUI(game::UIPath::FeatDisplayPanel, true, game::UIParams{c.type}));
+        auto* display = Open<game::FeatDisplayPanel>(game::UIPath::FeatDisplayPanel);
+        EXPECT_EQ(display->FeatIconImage->GetObject()->ActiveSelf(), c.icon >= 0);
+        EXPECT_EQ(display->RewardCardGroup->ActiveSelf(), c.icon < 0);
+        if (c.icon >= 0) {
+            EXPECT_EQ(display->FeatIconImage->GetSprite(), display->FeatSpriteList.at(c.icon));
+            EXPECT_EQ(display->FeatLimitImage->GetObject()->ActiveSelf(), c.badge);
+        } else {
+            EXPECT_FALSE(display->CardLeft->Icon->GetObject()->ActiveSelf()) << "a lucky card has no face";
+            EXPECT_EQ(display->cardBundle->Name(), "card_1");
+        }
+        if (c.badge) {
+            EXPECT_EQ(display->FeatLimitImage->GetSprite(), display->FeatRelaxLimitList.at(2));
+        }
+        m_Manager->CloseUI(game::UIPath::FeatDisplayPanel);
+        Wait(1.0f);
+    }
+}
+
 TEST_F(FeatsList, ATileFeatFliesInAsTwoCardsOfItsTheme)
 {
     Feat(FeatType::Theme128).progress = 10;

@@ -146,12 +146,13 @@ TEST_F(Quests, TheBoxIsNotOfferedUnlessEveryShownQuestIsComplete)
         const char* name;
         std::function<void(game::DataManager&)> day;
         bool claimed;
+        bool opened; // the box's picture
     };
     const Case cases[] = {
         {"one quest still open", [](game::DataManager& data) { data.TaskDict.Find(TaskType::DailyPuzzle)->progress = 0; },
-         false},
-        {"no quest records at all", [](game::DataManager& data) { data.TaskDict.Clear(); }, false},
-        {"already claimed today", [](game::DataManager&) {}, true},
+         false, false},
+        {"no quest records at all", [](game::DataManager& data) { data.TaskDict.Clear(); }, false, false},
+        {"already claimed today", [](game::DataManager&) {}, true, true},
     };
     const auto saved = m_Data->TaskDict;
     for (const Case& c : cases) {
@@ -163,6 +164,7 @@ TEST_F(Quests, TheBoxIsNotOfferedUnlessEveryShownQuestIsComplete)
         game::EventsUI* events = OpenEvents();
         game::TaskPanel* panel = Panel(events);
         EXPECT_FALSE(panel->m_Ani.IsActive());
+        EXPECT_EQ(panel->m_BoxImage->GetSprite(), panel->m_BoxSprites.at(c.opened ? 1 : 0));
         Press(panel->m_BoxBtn.Get());
         Wait(0.1f);
         EXPECT_FALSE(m_Manager->GetUI(game::UIPath::QuestRewardDialog));
