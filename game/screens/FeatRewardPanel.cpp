@@ -1,5 +1,5 @@
 #include "game/screens/FeatRewardPanel.h"
-#include "game/screens/VideoReward.h"
+
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -9,6 +9,7 @@
 #include "game/core/UIManager.h"
 #include "game/screens/RewardInfo.h"
 #include "game/screens/ScreenControls.h"
+#include "game/screens/VideoReward.h"
 #include "sdk/ads/AdManager.h"
 #include "sdk/core/AnalyticsManager.h"
 
