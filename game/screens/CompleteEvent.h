@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace engine {
-class RectTransform;
+class Object;
 }
 
 namespace game {
@@ -22,8 +22,9 @@ class CompleteEventItem;
 // animates the quests' progress from start to end. The success screen (NewCompletePanel) owns and drives it.
 class CompleteEvent : public Base {
 public:
-    engine::Ref<engine::RectTransform> EventParent;
-    engine::Ref<engine::RectTransform> EventContent;
+    // Rect transforms live on their objects: these hold the objects.
+    engine::Ref<engine::Object> EventParent;
+    engine::Ref<engine::Object> EventContent;
     // The row template, built under EventContent once per row.
     engine::TemplateBuilder EventItem;
     engine::SpritePtr RewardIcon;
