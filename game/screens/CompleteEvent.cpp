@@ -27,12 +27,14 @@ bool Reached(const MahEvent& row)
 }
 
 // The row's place in the list, smallest first: Reward, Feat, Task; among quests the daily puzzle, then those at
-// their target, then the larger gain. Rows of the same key keep the order they were added in.
+// their target (all alike), then the larger gain. A key makes the order strict and weak: rows of the same key are
+// equal both ways and keep the order they were added in under a stable sort.
 auto SortKey(const MahEvent& row)
 {
     const bool task = row.type == MahEventType::Task;
-    return std::make_tuple(static_cast<int>(row.type), task && row.taskType != TaskType::DailyPuzzle,
-                           task && !Reached(row), task ? row.startProgress - row.endProgress : 0);
+    const bool open = task && !Reached(row);
+    return std::make_tuple(static_cast<int>(row.type), task && row.taskType != TaskType::DailyPuzzle, open,
+                           open ? row.startProgress - row.endProgress : 0);
 }
 
 } // namespace
