@@ -103,7 +103,7 @@ void CompleteEventItem::InitData(const MahEvent& event, ClickCallback callback)
 {
     mahEvent = event;
     m_Callback = std::move(callback);
-    m_Claimed = false;
+    m_Acted = false;
     ClearButtons();
 
     if (Complete) {
@@ -238,6 +238,9 @@ void CompleteEventItem::ClearButtons()
 
 void CompleteEventItem::OnPlayClick()
 {
+    if (m_Acted)
+        return;
+    m_Acted = true;
     GameController* controller = GameController::Instance.Get();
     const TaskType type = mahEvent.taskType;
     if (!controller) {
@@ -262,9 +265,9 @@ void CompleteEventItem::OnPlayClick()
 
 void CompleteEventItem::OnClaimFeatClick()
 {
-    if (m_Claimed)
+    if (m_Acted)
         return;
-    m_Claimed = true;
+    m_Acted = true;
     const MahEvent event = mahEvent;
     SendEvent("CompleteFeatClick", std::string(EnumName(event.featType)));
     if (m_Callback)
@@ -274,9 +277,9 @@ void CompleteEventItem::OnClaimFeatClick()
 
 void CompleteEventItem::OnClaimRewardClick()
 {
-    if (m_Claimed)
+    if (m_Acted)
         return;
-    m_Claimed = true;
+    m_Acted = true;
     const MahEvent event = mahEvent;
     StoredPrefsUtil::SetBool(GameDefine::TaskTodayIsReward, true);
     OpenPanel(UIPath::QuestRewardDialog, UIParams{RewardInfo::GetDailyQuestReward()});

@@ -64,8 +64,8 @@ private:
     ClickCallback m_Callback;
     int m_PlayListener = -1;
     int m_ClaimListener = -1;
-    // A claim acts once per row, however fast it is tapped.
-    bool m_Claimed = false;
+    // A claim or play acts once per row, however fast it is tapped.
+    bool m_Acted = false;
 };
 
 } // namespace game
