@@ -509,4 +509,22 @@ TEST_F(EventsList, ALevelStartForgetsTheLastRows)
     EXPECT_EQ(m_List->eventList[0].startProgress, 3);
 }
 
+// Every picture the list, its rows and the toast name is among the generated ones.
+TEST_F(EventsList, TheTemplatesFindEveryPicture)
+{
+    std::vector<engine::SpritePtr> sprites = {m_List->RewardIcon, m_List->TaskIcon};
+    for (const auto* list : {&m_List->FeatIconList, &m_List->RelaxLimitList, &m_List->ComboLimitList, &m_List->HeroLimitList})
+        sprites.insert(sprites.end(), list->begin(), list->end());
+    EXPECT_EQ(m_List->FeatIconList.size(), game::EnumMembers<FeatType>::list.size());
+    engine::Object* row = m_List->EventItem();
+    for (const engine::Image* image : row->GetComponentsInChildren<engine::Image>(true))
+        sprites.push_back(image->GetSprite());
+    engine::Object* toast = game::BuildEventsNotice(m_Canvas);
+    for (const engine::Image* image : toast->GetComponentsInChildren<engine::Image>(true))
+        sprites.push_back(image->GetSprite());
+    for (size_t i = 0; i < sprites.size(); ++i)
+        EXPECT_TRUE(sprites[i]) << "picture " << i;
+    engine::Object::Destroy(row);
+}
+
 } // namespace
