@@ -12,6 +12,7 @@
 #include "engine/ui/UITweens.h"
 #include "game/board/GameController.h"
 #include "game/core/EnumNames.h"
+#include "game/core/ExtensionMethod.h"
 #include "game/core/GameDefine.h"
 #include "game/core/StoredPrefsUtil.h"
 #include "game/core/UIManager.h"
@@ -25,22 +26,16 @@
 
 #include <fmt/format.h>
 
+
 #include <algorithm>
 
 namespace game {
 
 namespace {
 
-void Show(const engine::Ref<engine::Object>& object, bool active)
+template <typename T> void Show(const engine::Ref<T>& target, bool active)
 {
-    if (object)
-        object->SetActive(active);
-}
-
-template <typename T> void Show(const engine::Ref<T>& component, bool active)
-{
-    if (component)
-        component->GetObject()->SetActive(active);
+    ExtensionMethod::SafeSetActive(target, active);
 }
 
 void SetScale(engine::Component* component, float scale)

@@ -11,26 +11,21 @@
 #include "engine/ui/UITweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventName.h"
+#include "game/core/ExtensionMethod.h"
 #include "game/data/DataManager.h"
 #include "game/data/MahFeat.h"
 #include "game/data/MahTask.h"
 
 #include <fmt/format.h>
 
+
 namespace game {
 
 namespace {
 
-void SetActive(const engine::Ref<engine::Object>& object, bool active)
+template <typename T> void SetActive(const engine::Ref<T>& target, bool active)
 {
-    if (object)
-        object->SetActive(active);
-}
-
-template <typename T> void SetActive(const engine::Ref<T>& component, bool active)
-{
-    if (component)
-        component->GetObject()->SetActive(active);
+    ExtensionMethod::SafeSetActive(target, active);
 }
 
 } // namespace
