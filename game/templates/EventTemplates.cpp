@@ -30,6 +30,8 @@ constexpr engine::Color kJade{0.18f, 0.55f, 0.43f};
 constexpr engine::Color kAmber{0.91f, 0.60f, 0.16f};
 
 constexpr int kTierSprites = 7;
+// The row kinds set icon scales of 0.24 to 0.6, which suit pictures about twice the size of ours.
+constexpr float kIconScale = 2.2f;
 
 // A button of a plate with a label; taps play "click".
 engine::Button* MakeButton(const std::string& name, engine::Object* parent, engine::Vector2 position,
@@ -85,32 +87,35 @@ engine::Object* BuildItem()
     auto* item = root->AddComponent<CompleteEventItem>();
 
     TemplateParts::Picture("Bg", root, {0, 0}, {880, 140}, "row_bg", engine::Image::Type::Sliced);
-    item->IconImage = TemplateParts::Picture("Icon", root, {-360, 0}, {120, 120}, "icon_task");
-    item->IconLimitImage = TemplateParts::Picture("IconLimit", root, {-330, -40}, {64, 64}, "badge_0");
+    // The tier medal sits behind the feat's icon. The icon takes its picture's own size at the scale its row kind
+    // sets, inside a holder that brings our pictures to the row's height.
+    item->IconLimitImage = TemplateParts::Picture("IconLimit", root, {-370, 0}, {120, 120}, "badge_0");
+    engine::Object* holder = TemplateParts::Piece("IconHolder", root, {-370, 0}, {0, 0});
+    holder->GetTransform()->SetLocalScale({kIconScale, kIconScale, 1});
+    item->IconImage = TemplateParts::Picture("Icon", holder, {0, 0}, {96, 96}, "icon_task");
 
-    item->DescText = TemplateParts::Label("Desc", root, {-40, 0}, {500, 100}, 40, kInk);
+    item->DescText = TemplateParts::Label("Desc", root, {-85, 0}, {430, 110}, 40, kInk);
     item->DescText->SetAlignment(engine::TextAnchor::MiddleLeft);
 
-    engine::Object* progress = TemplateParts::Piece("Progress", root, {-40, 0}, {500, 100});
+    engine::Object* progress = TemplateParts::Piece("Progress", root, {215, 0}, {230, 110});
     item->ProgressObj = progress;
-    TemplateParts::Picture("Back", progress, {0, -20}, {460, 36}, "progress_back", engine::Image::Type::Sliced);
-    engine::Image* fill = TemplateParts::Picture("Fill", progress, {0, -20}, {460, 36}, "progress_fill");
+    TemplateParts::Picture("Back", progress, {0, -18}, {230, 32}, "progress_back", engine::Image::Type::Sliced);
+    engine::Image* fill = TemplateParts::Picture("Fill", progress, {0, -18}, {230, 32}, "progress_fill");
     fill->SetType(engine::Image::Type::Filled);
     fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
     fill->SetFillAmount(0);
     item->ProgressImage = fill;
-    item->ProgressText = TemplateParts::Label("ProgressText", progress, {0, 26}, {460, 50}, 36, kInk);
+    item->ProgressText = TemplateParts::Label("ProgressText", progress, {0, 24}, {230, 50}, 34, kInk);
 
-    engine::Object* card = TemplateParts::Piece("TaskCard", root, {-240, 0}, {96, 120});
+    engine::Object* card = TemplateParts::Piece("TaskCard", root, {-230, 0}, {96, 120});
     item->CollectTaskObj = card;
     item->TaskCardBgImage = TemplateParts::Picture("CardBg", card, {0, 0}, {96, 120}, "card_mask");
     item->TaskCardIconImage = TemplateParts::Picture("CardIcon", item->TaskCardBgImage->GetObject(), {0, 0}, {80, 100},
         "icon_tile");
-    item->TaskCardBgImage->SetPreserveAspect(true);
 
     item->ClaimBtn = MakeButton("ClaimBtn", root, {330, 0}, {180, 96}, kAmber, "Claim");
     item->PlayBtn = MakeButton("PlayBtn", root, {330, 0}, {180, 96}, kJade, "Play");
-    item->Complete = TemplateParts::Picture("Complete", root, {330, 0}, {96, 96}, "check");
+    item->Complete = TemplateParts::Picture("Complete", root, {385, 0}, {80, 80}, "check");
     return root;
 }
 
