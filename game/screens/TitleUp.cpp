@@ -53,6 +53,9 @@ void TitleUp::Show(int levelStar)
     const Title* pre = GetTitle(total - levelStar);
     if (!cur || !pre || pre->id >= cur->id)
         return;
+    // The banner is hidden until its first show, so its creation step may not have run yet.
+    if (!m_Obj)
+        m_Obj = GetObject();
     engine::RectTransform* rect = BannerRect();
     if (!PreTitleText || !CurTitleText || !rect)
         return;

@@ -7,6 +7,7 @@
 #include "game/data/PlayerDataModule.h"
 #include "game/screens/LevelProgressItem.h"
 #include "game/screens/RewardInfo.h"
+#include "game/screens/TitleUp.h"
 
 #include <cmath>
 #include <filesystem>
@@ -107,6 +108,21 @@ TEST_F(EndSuccess, WonLevelAwardsItsStarsAndNextLoadsTheNextLevelOnce)
     EXPECT_EQ(m_Ads->Count("interstitial Level_Success"), 0u);
     StepSeconds(2);
     EXPECT_EQ(Sent("LoadLevel:"), 2u);
+}
+
+TEST_F(EndSuccess, WinThatLiftsTheTitleDropsTheBanner)
+{
+    m_Data->LoadTitle(R"([{"id":0,"title":"A","star":10},{"id":1,"title":"B","star":30}])");
+    WriteLevels("Relax", 5);
+    for (int id = 1; id < 5; ++id)
+        m_Data->SaveStar(GameMode::Relax, id, 2);
+    GameController* controller = OpenGame();
+    NewCompletePanel* panel = Panel();
+    WinAtOnce(controller, GameMode::Relax, 0); // 8 stars before, 11 after
+    StepSeconds(0.6f);
+    EXPECT_TRUE(panel->TitleLevelUp->GetObject()->ActiveSelf());
+    EXPECT_EQ(panel->TitleLevelUp->PreTitleText->GetText(), "A");
+    EXPECT_EQ(panel->TitleLevelUp->CurTitleText->GetText(), "B");
 }
 
 TEST_F(EndSuccess, RecordMarkOnlyForANewBestTimeAndNoStarsOnATimedOutWin)
