@@ -24,17 +24,9 @@ void CompletePanel::OnStart()
     if (FailObj)
         FailObj->SetActive(false);
     Stars.KeepHome();
-    engine::Ref<CompletePanel> self(this);
-    auto wire = [self](const engine::Ref<engine::Button>& button, void (CompletePanel::*handler)()) {
-        if (button)
-            button->OnClick().AddListener([self, handler] {
-                if (self)
-                    (self.Get()->*handler)();
-            });
-    };
-    wire(FailRetry, &CompletePanel::OnRetryClick);
-    wire(Revive, &CompletePanel::OnReviveClick);
-    wire(ReviveWithProp, &CompletePanel::OnRevivePropClick);
+    EndScreenKit::Wire(FailRetry, this, &CompletePanel::OnRetryClick);
+    EndScreenKit::Wire(Revive, this, &CompletePanel::OnReviveClick);
+    EndScreenKit::Wire(ReviveWithProp, this, &CompletePanel::OnRevivePropClick);
 }
 
 void CompletePanel::Complete(GameMode gameMode, bool oldLevel, bool isSuccess, int CurrentLevel,
@@ -59,22 +51,10 @@ void CompletePanel::Complete(GameMode gameMode, bool oldLevel, bool isSuccess, i
     if (FailObj)
         FailObj->SetActive(true);
     canClick = true;
-
-    const int props = PlayerDataModule::Instance().RevivePropCount();
-    if (PropNum)
-        PropNum->SetText(std::to_string(props));
-    if (ReviveWithProp)
-        ReviveWithProp->SetInteractable(props > 0);
-
     if (m_CanvasGroup)
         m_CanvasGroup->SetInteractable(true);
     EndScreenKit::Entrance(m_CanvasGroup.Get(), FailObj ? FailObj->GetTransform() : nullptr);
-
-    for (const auto& button : {Revive, ReviveWithProp})
-        if (button)
-            button->GetObject()->SetActive(true);
-    if (FailObj)
-        engine::RectTransform::Of(FailObj.Get())->SetSizeDelta({960, 1060});
+    EndScreenKit::ShowFailCard(FailObj.Get(), Revive, ReviveWithProp, PropNum.Get());
 
     const char* event = gameMode == GameMode::Relax   ? AnalyticsEvents::ShowFailPanel
                         : gameMode == GameMode::Combo ? AnalyticsEvents::ShowComboFailPanel

@@ -22,17 +22,8 @@ void DailyCompletePanel::OnStart()
     if (SuccessObj)
         SuccessObj->SetActive(false);
     Stars.KeepHome();
-    engine::Ref<DailyCompletePanel> self(this);
-    if (Retry)
-        Retry->OnClick().AddListener([self] {
-            if (self)
-                self->OnSuccessRetryClick();
-        });
-    if (NextLevel)
-        NextLevel->OnClick().AddListener([self] {
-            if (self)
-                self->OnNextLevelClick();
-        });
+    EndScreenKit::Wire(Retry, this, &DailyCompletePanel::OnSuccessRetryClick);
+    EndScreenKit::Wire(NextLevel, this, &DailyCompletePanel::OnNextLevelClick);
 }
 
 void DailyCompletePanel::Complete(const DailyPuzzleDayPtr& dayData, bool isOldPass, int oldStarNum, int time,
@@ -105,12 +96,19 @@ void DailyCompletePanel::OpenDailyTab() const
     UIManager::Instance()->ShowUI(UIPath::PlayPanel, true, UIParams{0, m_DayData, m_IsOldPass, m_OldStarNum});
 }
 
-void DailyCompletePanel::OnNextLevelClick()
+bool DailyCompletePanel::TakeClick()
 {
     if (!canClick)
-        return;
+        return false;
     canClick = false;
     EndScreenKit::PlaySound("click");
+    return true;
+}
+
+void DailyCompletePanel::OnNextLevelClick()
+{
+    if (!TakeClick())
+        return;
     engine::Ref<DailyCompletePanel> self(this);
     Leave([self] { self->OpenDailyTab(); });
     Lumafen::AdManager::ShowInterstitial(AdPlacement::Interstitital::Daily_Level_Success);
@@ -118,10 +116,8 @@ void DailyCompletePanel::OnNextLevelClick()
 
 void DailyCompletePanel::OnSuccessRetryClick()
 {
-    if (!canClick)
+    if (!TakeClick())
         return;
-    canClick = false;
-    EndScreenKit::PlaySound("click");
     engine::Ref<DailyCompletePanel> self(this);
     Leave([self] {
         const bool monthDone = self->m_DayData && DailyPuzzleMonthData::CheckMonthComplete(self->m_DayData->Date());

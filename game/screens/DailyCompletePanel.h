@@ -51,6 +51,8 @@ protected:
 
 private:
     void StartStars();
+    // Takes the one tap of this show (with its click); false while the stars fly in or once a button has acted.
+    bool TakeClick();
     // Fades out, then hides the panel and runs `then`.
     void Leave(std::function<void()> then);
     void OpenDailyTab() const;

@@ -22,17 +22,9 @@ void DailyFailureUI::Start()
     if (m_Wired)
         return;
     m_Wired = true;
-    engine::Ref<DailyFailureUI> self(this);
-    auto wire = [self](const engine::Ref<engine::Button>& button, void (DailyFailureUI::*handler)()) {
-        if (button)
-            button->OnClick().AddListener([self, handler] {
-                if (self)
-                    (self.Get()->*handler)();
-            });
-    };
-    wire(m_RetryBtn, &DailyFailureUI::OnClickRetryBtn);
-    wire(m_ReviveBtn, &DailyFailureUI::OnClickReviveBtn);
-    wire(ReviveWithProp, &DailyFailureUI::OnRevivePropClick);
+    EndScreenKit::Wire(m_RetryBtn, this, &DailyFailureUI::OnClickRetryBtn);
+    EndScreenKit::Wire(m_ReviveBtn, this, &DailyFailureUI::OnClickReviveBtn);
+    EndScreenKit::Wire(ReviveWithProp, this, &DailyFailureUI::OnRevivePropClick);
 }
 
 void DailyFailureUI::Show(const DailyPuzzleDayPtr& dayData)
@@ -51,16 +43,7 @@ void DailyFailureUI::Show(const DailyPuzzleDayPtr& dayData)
                 self->SetTaps(true);
         });
     }
-    for (const auto& button : {m_ReviveBtn, ReviveWithProp})
-        if (button)
-            button->GetObject()->SetActive(true);
-    if (FailObj)
-        engine::RectTransform::Of(FailObj.Get())->SetSizeDelta({960, 1060});
-    const int props = PlayerDataModule::Instance().RevivePropCount();
-    if (PropNum)
-        PropNum->SetText(std::to_string(props));
-    if (ReviveWithProp)
-        ReviveWithProp->SetInteractable(props > 0);
+    EndScreenKit::ShowFailCard(FailObj.Get(), m_ReviveBtn, ReviveWithProp, PropNum.Get());
 }
 
 int DailyFailureUI::DayLevelId() const

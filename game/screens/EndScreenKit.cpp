@@ -7,6 +7,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
 #include "game/core/AdPlacement.h"
 #include "game/core/AnalyticsEvents.h"
@@ -146,6 +148,21 @@ void EndScreenKit::CountFirstDayWin()
     if (count == Lumafen::FirebaseRemoteConfig::GetLongValue(RemoteConfigDefine::aeo_first_day_level,
                                                              RemoteConfigDefine::aeo_first_day_level_default))
         Lumafen::AnalyticsManager::SendEvent(AnalyticsEvents::aeo_first_day_level);
+}
+
+void EndScreenKit::ShowFailCard(engine::Object* card, const engine::Ref<engine::Button>& videoRevive,
+                                const engine::Ref<engine::Button>& propRevive, engine::Text* propNum)
+{
+    for (const auto& button : {videoRevive, propRevive})
+        if (button)
+            button->GetObject()->SetActive(true);
+    if (card)
+        engine::RectTransform::Of(card)->SetSizeDelta({960, 1060});
+    const int props = PlayerDataModule::Instance().RevivePropCount();
+    if (propNum)
+        propNum->SetText(std::to_string(props));
+    if (propRevive)
+        propRevive->SetInteractable(props > 0);
 }
 
 void EndScreenKit::VideoRevive(std::function<void()> revive)

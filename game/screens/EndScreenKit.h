@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/ui/Button.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/tween/Sequence.h"
@@ -15,6 +16,7 @@ class CanvasGroup;
 class Component;
 class Object;
 class ParticleSystem;
+class Text;
 class Transform;
 } // namespace engine
 
@@ -40,6 +42,18 @@ struct EndScreenKit {
         void InsertFlyIn(engine::Sequence& sequence, int count) const;
     };
 
+    // Points a button's taps at `handler` of `owner`, for as long as the owner lives.
+    template <typename T> static void Wire(const engine::Ref<engine::Button>& button, T* owner, void (T::*handler)())
+    {
+        if (!button)
+            return;
+        engine::Ref<T> self(owner);
+        button->OnClick().AddListener([self, handler] {
+            if (self)
+                (self.Get()->*handler)();
+        });
+    }
+
     static void PlaySound(const std::string& name);
     // An analytics event with one value (a level id), sent as decimal text.
     static void SendValue(const std::string& eventName, int value);
@@ -57,6 +71,11 @@ struct EndScreenKit {
     // A win within 24 hours of the first open raises the first-day count; reaching the remote value sends
     // "aeo_first_day_level".
     static void CountFirstDayWin();
+
+    // The failure card as every show sets it up: both revive buttons shown, the card sized 960 by 1060, the
+    // revive props owned on the prop button, which takes taps only while one is left.
+    static void ShowFailCard(engine::Object* card, const engine::Ref<engine::Button>& videoRevive,
+                             const engine::Ref<engine::Button>& propRevive, engine::Text* propNum);
 
     // Asks for the revive video; `revive` runs once: at once when no video can be shown, else when it closes,
     // earned or not.

@@ -77,12 +77,7 @@ void NewCompletePanel::OnStart()
     if (SuccessObj)
         SuccessObj->SetActive(false);
     Stars.KeepHome();
-    engine::Ref<NewCompletePanel> self(this);
-    if (NextLevel)
-        NextLevel->OnClick().AddListener([self] {
-            if (self)
-                self->OnNextLevelClick();
-        });
+    EndScreenKit::Wire(NextLevel, this, &NewCompletePanel::OnNextLevelClick);
 }
 
 void NewCompletePanel::OnLevelLoaded(bool oldLevel)
@@ -313,8 +308,10 @@ void NewCompletePanel::RequestReview()
 
 void NewCompletePanel::LaunchReview()
 {
-    if (!reviewManager || !playReviewInfo || !IsReviewWin(Level, isOldLevel, m_GameMode))
+    if (!reviewManager || !playReviewInfo || !IsReviewWin(Level, isOldLevel, m_GameMode)) {
+        playReviewInfo.reset();
         return;
+    }
     const platform::ReviewInfo info = *playReviewInfo;
     engine::Ref<NewCompletePanel> self(this);
     reviewManager->LaunchReviewFlow(info, [self](platform::ReviewErrorCode error) {
