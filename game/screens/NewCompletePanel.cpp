@@ -93,8 +93,9 @@ bool NewCompletePanel::IsShown() const
 
 void NewCompletePanel::Hide()
 {
-    m_StarSequence.Kill();
-    continueSeq.Kill();
+    // The entrance, the star sequence and the pulse all have the panel as their target.
+    engine::Tweens::Kill(this);
+    m_StarSequence = {};
     continueSeq = {};
     canClick = false;
     GetObject()->SetActive(false);

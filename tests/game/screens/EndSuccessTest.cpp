@@ -5,6 +5,7 @@
 #include "game/core/StoredPrefsUtil.h"
 #include "game/data/DataManager.h"
 #include "game/data/PlayerDataModule.h"
+#include "game/screens/CompleteEvent.h"
 #include "game/screens/LevelProgressItem.h"
 #include "game/screens/RewardInfo.h"
 #include "game/screens/TitleUp.h"
@@ -123,6 +124,42 @@ TEST_F(EndSuccess, WinThatLiftsTheTitleDropsTheBanner)
     EXPECT_TRUE(panel->TitleLevelUp->GetObject()->ActiveSelf());
     EXPECT_EQ(panel->TitleLevelUp->PreTitleText->GetText(), "A");
     EXPECT_EQ(panel->TitleLevelUp->CurTitleText->GetText(), "B");
+}
+
+TEST_F(EndSuccess, CardMakesRoomForTheDaysQuestsAndTakesItBackWhenTheyAreGone)
+{
+    WriteLevels("Relax", 2);
+    GameController* controller = OpenGame();
+    NewCompletePanel* panel = Panel();
+    WinAtOnce(controller, GameMode::Relax, 0);
+    StepSeconds(4);
+    game::CompleteEvent* events = panel->EventObj.Get();
+    ASSERT_TRUE(events->hasEvents()) << "a fresh day has unfinished quests";
+    EXPECT_TRUE(events->GetObject()->ActiveSelf());
+    const float raised = panel->SuccessObj->GetTransform()->LocalPosition().y;
+    EXPECT_GT(raised, 0);
+    EXPECT_NEAR(raised, events->OffsetY(engine::RectTransform::Of(panel->GetObject())->Size().x), 0.5f);
+
+    // Every row claimed or gone: the card slides back and the list fades out.
+    events->eventList.clear();
+    game::EventManager::Instance().TriggerEvent(game::EventName::UI_UPDATE_FEAT_ITEM);
+    StepSeconds(0.4f);
+    EXPECT_NEAR(panel->SuccessObj->GetTransform()->LocalPosition().y, 0, 0.5f);
+    EXPECT_FALSE(events->GetObject()->ActiveSelf());
+}
+
+TEST_F(EndSuccess, LevelLoadedDuringTheEntranceLeavesTheScreenHidden)
+{
+    WriteLevels("Relax", 3);
+    GameController* controller = OpenGame();
+    NewCompletePanel* panel = Panel();
+    WinAtOnce(controller, GameMode::Relax, 0);
+    ASSERT_TRUE(panel->IsShown());
+    StartFresh(controller, GameMode::Relax, 2); // a quest row's Play button does this
+    StepSeconds(5);
+    EXPECT_FALSE(panel->IsShown());
+    EXPECT_FALSE(panel->canClick);
+    EXPECT_FALSE(panel->TitleLevelUp->IsShowing());
 }
 
 TEST_F(EndSuccess, RecordMarkOnlyForANewBestTimeAndNoStarsOnATimedOutWin)
