@@ -59,7 +59,8 @@ void CompletePanel::Complete(GameMode gameMode, bool oldLevel, bool isSuccess, i
     const char* event = gameMode == GameMode::Relax   ? AnalyticsEvents::ShowFailPanel
                         : gameMode == GameMode::Combo ? AnalyticsEvents::ShowComboFailPanel
                                                       : AnalyticsEvents::ShowHeroFailPanel;
-    Lumafen::AnalyticsManager::SendEvent(event, Lumafen::ParamMap{{"level", Lumafen::ParamValue(int32_t{CurrentLevel})}});
+    Lumafen::AnalyticsManager::SendEvent(event,
+                                         Lumafen::ParamMap{{"level", Lumafen::ParamValue(int32_t{CurrentLevel})}});
 }
 
 bool CompletePanel::TakeClick()

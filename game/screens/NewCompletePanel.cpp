@@ -337,10 +337,9 @@ void NewCompletePanel::OnNextLevelClick()
 
     bool shown = false;
     if (hasInter) {
-        const bool promote = Level % 10 == 6 &&
-                             Lumafen::FirebaseRemoteConfig::GetBoolValue(RemoteConfigDefine::dralix_promption,
-                                                                         RemoteConfigDefine::dralix_promption_default) &&
-                             !NativeUtil::IsInstall(PromotedGameId());
+        const bool promotionOn = Lumafen::FirebaseRemoteConfig::GetBoolValue(
+            RemoteConfigDefine::dralix_promption, RemoteConfigDefine::dralix_promption_default);
+        const bool promote = Level % 10 == 6 && promotionOn && !NativeUtil::IsInstall(PromotedGameId());
         if (promote)
             UIManager::Instance()->ShowUI(UIPath::PromptDialog, true, UIParams{});
         else if (GameController::Instance)

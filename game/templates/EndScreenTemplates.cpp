@@ -211,8 +211,10 @@ NewCompletePanel* EndScreenTemplates::BuildNewCompletePanel(engine::Object* pare
     engine::Object* strip = Piece("LevelProgress", card, {0, 40}, {880, 160});
     for (int i = 0; i < 5; ++i)
         panel->LevelProgressList.push_back(BuildLevelProgressItem(strip, -360.0f + 150.0f * i));
-    panel->RewardBoxObj = TemplateParts::Picture("RewardBoxObj", strip, {360, 0}, {150, 150}, "box_closed")->GetObject();
-    panel->RewardEmptyObj = TemplateParts::Picture("RewardEmptyObj", strip, {360, 0}, {150, 150}, "box_open")->GetObject();
+    panel->RewardBoxObj =
+        TemplateParts::Picture("RewardBoxObj", strip, {360, 0}, {150, 150}, "box_closed")->GetObject();
+    panel->RewardEmptyObj =
+        TemplateParts::Picture("RewardEmptyObj", strip, {360, 0}, {150, 150}, "box_open")->GetObject();
     panel->RewardEmptyObj->SetActive(false);
 
     panel->CurrentTimeText = TimeLine(card, "CurrentTimeText", {0, -120}, "Time");

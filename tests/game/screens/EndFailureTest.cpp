@@ -19,14 +19,10 @@ protected:
     {
         EndFixture::SetUp();
         for (const char* folder : {"Relax", "Hero", "Combo"})
-            for (int id = 0; id < 8; ++id)
-                testsupport::WriteFile(m_Root / ("Levels/" + std::string(folder) + "/level_" + std::to_string(id) + ".json"),
-                                       leveltest::RowLevel(id, 4, 60));
-        for (const char* name : {game::EventName::EVENT_GAME_REVIVE}) {
-            const std::string message = name;
-            game::EventManager::Instance().RegisterEvent(
-                message, game::EventCallback([this, message](const game::EventInfo&) { m_Messages.push_back(message); }));
-        }
+            WriteLevels(folder, 8);
+        const std::string revive = game::EventName::EVENT_GAME_REVIVE;
+        game::EventManager::Instance().RegisterEvent(
+            revive, game::EventCallback([this, revive](const game::EventInfo&) { m_Messages.push_back(revive); }));
     }
 
     // Plays `level` of `mode` to a dead end; the failure screen is up on return.
@@ -192,7 +188,8 @@ TEST_F(EndFailure, ScreenshotShowsTheFailureCardWithItsButtons)
         std::function<bool(engine::Color)> looks;
     };
     const Probe probes[] = {
-        {"video revive", panel->Revive->GetObject(), [](engine::Color c) { return c.r > 0.8f && c.g > 0.5f && c.b < 0.3f; }},
+        {"video revive", panel->Revive->GetObject(),
+         [](engine::Color c) { return c.r > 0.8f && c.g > 0.5f && c.b < 0.3f; }},
         {"prop revive", panel->ReviveWithProp->GetObject(), [](engine::Color c) { return c.g > c.r + 0.15f; }},
         {"retry", panel->FailRetry->GetObject(), [](engine::Color c) { return c.r > c.g + 0.3f && c.r > c.b + 0.3f; }},
         {"card", panel->FailObj.Get(), [](engine::Color c) { return c.r > 0.8f && c.g > 0.75f && c.b > 0.6f; }},

@@ -58,7 +58,8 @@ public:
     bool ShowRewardedVideo(const std::string& placement, const Lumafen::RewardList& rewards, const Lumafen::ParamMap*,
                            std::function<void(bool)> close) override
     {
-        Calls.push_back("video " + placement + " " + std::to_string(rewards.count("revive") ? rewards.at("revive") : 0));
+        const int revives = rewards.count("revive") ? rewards.at("revive") : 0;
+        Calls.push_back("video " + placement + " " + std::to_string(revives));
         if (!VideoReady)
             return false;
         Held = std::move(close);
@@ -92,7 +93,10 @@ public:
         if (close)
             close(earned);
     }
-    size_t Count(const std::string& call) const { return static_cast<size_t>(std::count(Calls.begin(), Calls.end(), call)); }
+    size_t Count(const std::string& call) const
+    {
+        return static_cast<size_t>(std::count(Calls.begin(), Calls.end(), call));
+    }
 
     bool VideoReady = true;
     bool InterstitialShows = false;
@@ -106,7 +110,8 @@ protected:
     {
         LevelControllerFixture::SetUp();
         g_Opened.clear();
-        for (const char* path : {game::UIPath::CompleteRewardPanel, game::UIPath::PromptDialog, game::UIPath::PlayPanel}) {
+        using game::UIPath;
+        for (const char* path : {UIPath::CompleteRewardPanel, UIPath::PromptDialog, UIPath::PlayPanel}) {
             const std::string name = path;
             engine::Resources::RegisterTemplate(name, [name] {
                 engine::Object* root = engine::CreateUIObject("StandIn");
@@ -152,6 +157,15 @@ protected:
         platform::RemoteConfigService::SetCurrent(remote);
         remote->SetDefaultsAsync(std::move(entries), [] {});
         remote->AnswerSetDefaults();
+    }
+
+    // Four-tile level files 0 to count - 1 of a mode's folder.
+    void WriteLevels(const char* folder, int count, int limit = 60)
+    {
+        for (int id = 0; id < count; ++id) {
+            const std::string file = "Levels/" + std::string(folder) + "/level_" + std::to_string(id) + ".json";
+            testsupport::WriteFile(m_Root / file, leveltest::RowLevel(id, 4, limit));
+        }
     }
 
     // Opens the game scene with the screens its template built; the tiles have landed on return.

@@ -23,7 +23,7 @@ TEST(EndProgressDot, MarksFollowTheLevelAndItsState)
     };
     const Case cases[] = {
         {"plain level with stars", 0, GameMode::Relax, true, false, false, "1", false, true, false},
-        {"just won, new: the mark waits for the animation", 0, GameMode::Relax, true, true, false, "1", true, false, false},
+        {"just won, new: marked later", 0, GameMode::Relax, true, true, false, "1", true, false, false},
         {"just won, replayed", 0, GameMode::Relax, true, true, true, "1", true, true, false},
         {"no stars yet", 1, GameMode::Hero, false, false, false, "2", false, false, false},
         {"face-down tiles every fifth level", 4, GameMode::Relax, false, false, false, "5", false, false, true},

@@ -23,13 +23,6 @@ using game::NewCompletePanel;
 
 class EndSuccess : public EndFixture {
 protected:
-    void WriteLevels(const char* folder, int count, int limit = 60)
-    {
-        for (int id = 0; id < count; ++id)
-            testsupport::WriteFile(m_Root / ("Levels/" + std::string(folder) + "/level_" + std::to_string(id) + ".json"),
-                                   leveltest::RowLevel(id, 4, limit));
-    }
-
     // Deals `level` afresh (a board left by an earlier booking would be resumed).
     void StartFresh(GameController* controller, GameMode mode, int level)
     {
@@ -90,7 +83,8 @@ TEST_F(EndSuccess, WonLevelAwardsItsStarsAndNextLoadsTheNextLevelOnce)
         EXPECT_EQ(strip[i]->LevelText->GetText(), std::to_string(i + 1));
         EXPECT_EQ(strip[i]->SelectedObj->ActiveSelf(), i == 0);
         EXPECT_EQ(strip[i]->CompleteObj->ActiveSelf(), i == 0);
-        EXPECT_EQ(strip[i]->SpecialObj->ActiveSelf(), i == 4 || game::DataManager::GetSpecialNum(i, GameMode::Relax) > 0);
+        const bool special = i == 4 || game::DataManager::GetSpecialNum(i, GameMode::Relax) > 0;
+        EXPECT_EQ(strip[i]->SpecialObj->ActiveSelf(), special);
     }
     EXPECT_TRUE(panel->RewardBoxObj->ActiveSelf());
     EXPECT_FALSE(panel->RewardEmptyObj->ActiveSelf());
@@ -160,6 +154,21 @@ TEST_F(EndSuccess, LevelLoadedDuringTheEntranceLeavesTheScreenHidden)
     EXPECT_FALSE(panel->IsShown());
     EXPECT_FALSE(panel->canClick);
     EXPECT_FALSE(panel->TitleLevelUp->IsShowing());
+}
+
+TEST_F(EndSuccess, ScreenDestroyedBeforeTheHandOffIsSkipped)
+{
+    WriteLevels("Relax", 2);
+    GameController* controller = OpenGame();
+    engine::Object::Destroy(Panel()->GetObject());
+    Step();
+    EXPECT_FALSE(controller->NewCompletePanel);
+    engine::LogCapture log;
+    WinAtOnce(controller, GameMode::Relax, 0);
+    EXPECT_TRUE(log.Contains("no success screen"));
+    EXPECT_FALSE(controller->isCompleteShow());
+    StartFresh(controller, GameMode::Relax, 1);
+    EXPECT_EQ(controller->LevelID(), 1);
 }
 
 TEST_F(EndSuccess, RecordMarkOnlyForANewBestTimeAndNoStarsOnATimedOutWin)

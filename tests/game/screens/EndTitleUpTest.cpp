@@ -49,7 +49,9 @@ protected:
 
 TEST_F(EndTitleUp, TitleOfAStarCountIsTheFirstAboveIt)
 {
-    const std::pair<int, const char*> cases[] = {{0, "A"}, {9, "A"}, {10, "B"}, {29, "B"}, {31, "C"}, {60, "C"}, {500, "C"}};
+    const std::pair<int, const char*> cases[] = {
+        {0, "A"}, {9, "A"}, {10, "B"}, {29, "B"}, {31, "C"}, {60, "C"}, {500, "C"},
+    };
     for (const auto& [stars, title] : cases) {
         SCOPED_TRACE(stars);
         ASSERT_TRUE(TitleUp::GetTitle(stars));
