@@ -5,6 +5,9 @@
 #include "game/core/StoredPrefsUtil.h"
 #include "game/data/PlayerDataModule.h"
 
+#include <filesystem>
+#include <iostream>
+
 namespace {
 
 using endtest::EndFixture;
@@ -180,6 +183,9 @@ TEST_F(EndFailure, ScreenshotShowsTheFailureCardWithItsButtons)
     CompletePanel* panel = Lose(controller, GameMode::Relax, 0);
     const auto picture = engine::Presenter::RenderOffscreen();
     ASSERT_TRUE(picture);
+    const std::filesystem::path saved = std::filesystem::temp_directory_path() / "mahjong-failure.png";
+    engine::Presenter::SaveScreenshot(saved.string());
+    std::cout << "screenshot: " << saved.string() << "\n";
     const int h = picture->Height();
     // 10 pixels in from each button's left edge, at mid-height: the button's own colour.
     struct Probe {
