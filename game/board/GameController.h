@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace engine {
 class Button;
@@ -112,6 +113,33 @@ public:
     virtual void Show(const DailyPuzzleDayPtr& dayData) = 0;
 };
 
+// One end screen as the level controller holds it: a component of the game scene, which reads as nothing once it
+// is destroyed, or an object that the link keeps alive (a test's fake).
+template <typename I> class SceneLink {
+public:
+    SceneLink() = default;
+    SceneLink(std::nullptr_t) {}
+    template <typename U>
+        requires std::is_convertible_v<U*, I*>
+    SceneLink(std::shared_ptr<U> owned) : m_Ptr(owned.get()), m_Owned(std::move(owned))
+    {
+    }
+    template <typename C>
+        requires(std::is_convertible_v<C*, I*> && std::is_base_of_v<engine::Trackable, C>)
+    SceneLink(C* component) : m_Ptr(component), m_Life(component ? component->Life() : nullptr)
+    {
+    }
+
+    I* Get() const { return m_Life && !m_Life->alive ? nullptr : m_Ptr; }
+    I* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+
+private:
+    I* m_Ptr = nullptr;
+    std::shared_ptr<void> m_Owned;
+    std::shared_ptr<engine::LifeToken> m_Life;
+};
+
 // The controller of the level on the game screen: it starts a Relax, Combo or Hero level or a daily puzzle from a
 // saved board or from the level file, runs the level clock and the header stars, saves the board whenever play is
 // interrupted, picks the music, drives the tutorial, the props toolbar and the banner timing, and books a finished
@@ -168,11 +196,11 @@ public:
     engine::Ref<engine::Object> GuideStep2Obj;
     engine::Ref<engine::Object> TurnOverGuideObj;
     engine::Ref<engine::Object> TurnOverHandGuideObj;
-    // The end screens; set by whoever builds them.
-    std::shared_ptr<INewCompletePanel> NewCompletePanel;
-    std::shared_ptr<ICompletePanel> CompletePanel;
-    std::shared_ptr<IDailyCompletePanel> DailyCompletePanel;
-    std::shared_ptr<IDailyFailureUI> DailyFailureUI;
+    // The end screens, set by the scene template.
+    SceneLink<INewCompletePanel> NewCompletePanel;
+    SceneLink<ICompletePanel> CompletePanel;
+    SceneLink<IDailyCompletePanel> DailyCompletePanel;
+    SceneLink<IDailyFailureUI> DailyFailureUI;
 
     // Level start.
 

@@ -11,6 +11,7 @@
 #include "game/templates/BoardTemplates.h"
 #include "game/templates/DialogTemplates.h"
 #include "game/templates/EventsTemplates.h"
+#include "game/templates/EventTemplates.h"
 #include "game/templates/GameSceneTemplate.h"
 #include "game/templates/StartupTemplates.h"
 #include "sdk/core/AnalyticsManager.h"
@@ -28,6 +29,7 @@ void RegisterGame()
     GameSceneTemplate::Register();
     DialogTemplates::Register();
     RegisterEventsTemplates();
+    EventTemplates::Register();
 
     // The start-up scene: the app shell and the data store, which outlive it, and the loading screen. The audio
     // manager is made here and outlives the scene too.

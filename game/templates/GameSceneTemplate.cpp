@@ -14,8 +14,14 @@
 #include "game/board/CardController.h"
 #include "game/board/ComboController.h"
 #include "game/board/GameController.h"
+#include "game/screens/CompletePanel.h"
+#include "game/screens/DailyCompletePanel.h"
+#include "game/screens/DailyFailureUI.h"
+#include "game/screens/NewCompletePanel.h"
 #include "game/templates/BoardTemplates.h"
 #include "game/templates/ComboTemplate.h"
+#include "game/templates/EndScreenTemplates.h"
+#include "game/templates/EventTemplates.h"
 #include "game/templates/TemplateParts.h"
 
 #include <string>
@@ -170,7 +176,18 @@ engine::Object* GameSceneTemplate::Build()
     for (engine::Object* object : {guide->GetObject(), turnOver->GetObject(), hand->GetObject()})
         object->SetActive(false);
 
+    // The end screens over everything else, hidden until a level ends; the quest and feat toast above them.
+    NewCompletePanel* success = EndScreenTemplates::BuildNewCompletePanel(root);
+    CompletePanel* failure = EndScreenTemplates::BuildCompletePanel(root);
+    DailyCompletePanel* dailySuccess = EndScreenTemplates::BuildDailyCompletePanel(root);
+    DailyFailureUI* dailyFailure = EndScreenTemplates::BuildDailyFailureUI(root);
+    BuildEventsNotice(root);
+
     auto* controller = root->AddComponent<GameController>();
+    controller->NewCompletePanel = success;
+    controller->CompletePanel = failure;
+    controller->DailyCompletePanel = dailySuccess;
+    controller->DailyFailureUI = dailyFailure;
     controller->Board = board;
     controller->Combo = combo;
     controller->BottomTools = bottom->GetObject();
