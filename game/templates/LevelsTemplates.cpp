@@ -262,26 +262,29 @@ Object* LevelsTemplates::BuildExplorePanel()
 
 Object* LevelsTemplates::BuildDailyPuzzleItem()
 {
-    Object* root = P::Piece("DailyPuzzleItem", nullptr, {0, 0}, {120, 120});
+    Object* root = P::Piece("DailyPuzzleItem", nullptr, {0, 0}, {116, 116});
     auto* item = root->AddComponent<DailyPuzzleItem>();
     auto* bg = root->AddComponent<Image>();
     bg->SetSprite(BoardTemplates::SharedSprite("daily_cell"));
     bg->SetType(Image::Type::Sliced);
+    // A dark cell, so that the light day texts read on it.
+    bg->SetColor({0.62f, 0.36f, 0.20f});
     item->m_Btn = root->AddComponent<engine::Button>();
 
-    Image* pass = P::Picture("PassObj", root, {0, 0}, {120, 120}, "daily_cell_passed", Image::Type::Sliced);
+    Image* pass = P::Picture("PassObj", root, {0, 0}, {116, 116}, "daily_cell_passed", Image::Type::Sliced);
+    pass->SetColor({1.0f, 0.62f, 0.18f});
     item->m_PassObj = pass->GetObject();
-    Image* ring = P::Picture("ProgressObj", root, {0, 6}, {100, 100}, "progress_ring", Image::Type::Filled);
+    Image* ring = P::Picture("ProgressObj", root, {0, 6}, {96, 96}, "progress_ring", Image::Type::Filled);
     ring->SetFillMethod(Image::FillMethod::Radial360);
     ring->SetColor({0.30f, 0.75f, 0.23f});
     item->m_ProgressImage = ring;
     item->m_ProgressObj = ring->GetObject();
-    Image* checked = P::Picture("CheckedObj", root, {0, 0}, {124, 124}, "daily_cell_selected", Image::Type::Sliced);
+    Image* checked = P::Picture("CheckedObj", root, {0, 0}, {122, 122}, "daily_cell_selected", Image::Type::Sliced);
     item->m_CheckedObj = checked->GetObject();
-    item->m_DayText = P::Label("DayText", root, {0, 10}, {110, 70}, 48, DailyPuzzleItem::TextUnPassColor);
+    item->m_DayText = P::Label("DayText", root, {0, 10}, {110, 70}, 46, DailyPuzzleItem::TextUnPassColor);
     for (int k = 0; k < 3; ++k)
         item->m_StarList[static_cast<size_t>(k)] =
-            P::Picture("Star" + std::to_string(k + 1), root, {-32.0f + 32.0f * k, -38}, {32, 32}, "star_small_on");
+            P::Picture("Star" + std::to_string(k + 1), root, {-30.0f + 30.0f * k, -36}, {30, 30}, "star_small_on");
     return root;
 }
 
@@ -299,18 +302,18 @@ Object* LevelsTemplates::BuildDailyPuzzleUI()
     tab->m_MonthYearText = P::Label("MonthYearText", root, {0, -90}, {600, 100}, 64, kWhite);
     Anchor(tab->m_MonthYearText->GetObject(), {0.5f, 1});
 
-    Image* calendar = P::Picture("Calendar", root, {0, -590}, {1000, 860}, "panel_bg", Image::Type::Sliced);
+    Image* calendar = P::Picture("Calendar", root, {0, -590}, {1040, 880}, "panel_bg", Image::Type::Sliced);
     Anchor(calendar->GetObject(), {0.5f, 1});
     const char* week[7] = {"S", "M", "T", "W", "T", "F", "S"};
-    constexpr float pitch = 134;
+    constexpr float pitch = 128;
     for (int d = 0; d < 7; ++d)
-        P::Label(std::string("Week") + std::to_string(d), calendar->GetObject(), {(d - 3) * pitch, 370}, {120, 60}, 40,
+        P::Label(std::string("Week") + std::to_string(d), calendar->GetObject(), {(d - 3) * pitch, 350}, {120, 60}, 40,
                  kBrown, week[d]);
     for (int i = 0; i < 42; ++i) {
         Object* cell = BuildDailyPuzzleItem();
         cell->SetParent(calendar->GetObject(), false);
         cell->SetName("Day" + std::to_string(i));
-        RectTransform::Of(cell)->SetAnchoredPosition({(i % 7 - 3) * pitch, 280 - (i / 7) * pitch});
+        RectTransform::Of(cell)->SetAnchoredPosition({(i % 7 - 3) * pitch, 262 - (i / 7) * pitch});
         tab->m_Items.emplace_back(cell->GetComponent<DailyPuzzleItem>());
     }
 

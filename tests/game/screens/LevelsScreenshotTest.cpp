@@ -1,0 +1,102 @@
+#include "tests/game/screens/LevelsFixture.h"
+
+#include "engine/render/Presenter.h"
+#include "engine/ui/Text.h"
+#include "game/screens/ChapterUI.h"
+#include "game/screens/DailyPuzzleUI.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+using engine::Color;
+
+// What a probed pixel must look like.
+struct Look {
+    const char* name;
+    std::function<bool(Color)> holds;
+};
+const Look kGreen{"green", [](Color c) { return c.g > c.r + 0.15f && c.g > c.b + 0.15f; }};
+const Look kGold{"gold", [](Color c) { return c.r > 0.8f && c.g > 0.5f && c.b < 0.45f; }};
+const Look kOrange{"orange", [](Color c) { return c.r > 0.85f && c.g > 0.4f && c.g < 0.75f && c.b < 0.35f; }};
+const Look kBrown{"brown", [](Color c) { return c.r > 0.3f && c.r < 0.75f && c.g < 0.5f && c.b < 0.35f && c.r > c.b; }};
+const Look kDark{"dark brown", [](Color c) { return c.r < 0.45f && c.g < 0.3f && c.b < 0.2f; }};
+const Look kCream{"cream", [](Color c) { return c.r > 0.85f && c.g > 0.8f && c.b > 0.6f; }};
+
+struct Probe {
+    const char* what;
+    int x, y;
+    const Look& look;
+};
+
+class LevelsScreenshot : public levelstest::LevelsFixture {
+protected:
+    // The screen after two frames; LEVELS_SHOTS names a folder to keep it in.
+    std::shared_ptr<engine::Texture> Shoot(const char* name)
+    {
+        Step(2);
+        auto picture = engine::Presenter::RenderOffscreen();
+        if (const char* folder = std::getenv("LEVELS_SHOTS"); folder && picture)
+            engine::Presenter::SavePng(*picture, std::string(folder) + "/" + name + ".png");
+        return picture;
+    }
+
+    static void Check(const engine::Texture& picture, const std::vector<Probe>& probes)
+    {
+        for (const Probe& p : probes) {
+            const Color c = picture.PixelAt(p.x, p.y);
+            EXPECT_TRUE(p.look.holds(c)) << p.what << " at (" << p.x << ", " << p.y << ") should be " << p.look.name
+                                         << ", is " << c.r << " " << c.g << " " << c.b;
+        }
+    }
+};
+
+TEST_F(LevelsScreenshot, TheLevelsTabShowsItsTabsChaptersAndContinueButton)
+{
+    StoreStars(game::GameMode::Relax, 40);
+    auto* tab = MakeTab<game::LevelsUI>("Prefabs/LevelsUI");
+    tab->ShowUI(std::nullopt);
+    const auto picture = Shoot("levels");
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->Width(), 1080);
+    Check(*picture, {
+                        {"the highlight under Relax", 150, 80, kGold},
+                        {"the tab bar between Combo and Hero", 690, 80, kDark},
+                        {"the first chapter's tile", 950, 250, kCream},
+                        {"its star bar, filled to 26 %", 440, 410, kGold},
+                        {"its star bar beyond the fill", 700, 410, kDark},
+                        {"the continue button", 280, 1580, kGreen},
+                    });
+    // The chapter picture is drawn, not the plain frame: its pixels differ.
+    const Color sky = picture->PixelAt(220, 240);
+    const Color ground = picture->PixelAt(220, 400);
+    EXPECT_GT(std::abs(sky.r - ground.r) + std::abs(sky.g - ground.g) + std::abs(sky.b - ground.b), 0.15f);
+    EXPECT_EQ(tab->RelaxObj->m_LevelText->GetText(), "Relax 1-1");
+}
+
+TEST_F(LevelsScreenshot, TheDailyTabShowsTheMonthItsDaysAndProgress)
+{
+    for (int day = 1; day <= 5; ++day)
+        PassDay(engine::DateTime(2026, 12, day), day % 3 + 1);
+    auto* tab = MakeTab<game::DailyPuzzleUI>("Prefabs/DailyPuzzleUI");
+    tab->Init(nullptr);
+    tab->ShowUI(std::nullopt);
+    const auto picture = Shoot("daily");
+    ASSERT_TRUE(picture);
+    // December 2026 starts on a Tuesday: day 1 is the third cell of the first row.
+    Check(*picture, {
+                        {"the empty first cell", 156, 328, kCream},
+                        {"day 1, passed", 372, 298, kOrange},
+                        {"day 6, open", 120, 430, kBrown},
+                        {"the month's progress, 5 of 31", 140, 1130, kGreen},
+                        {"the progress beyond it", 600, 1130, kDark},
+                        {"the play button", 340, 1300, kGreen},
+                    });
+    EXPECT_EQ(tab->m_MonthYearText->GetText(), "Dec 2026");
+    EXPECT_EQ(tab->m_ProgressText->GetText(), "5/31");
+}
+
+} // namespace
