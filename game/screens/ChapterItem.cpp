@@ -4,10 +4,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/AudioModule.h"
 #include "game/core/UIManager.h"
 #include "game/core/UIPath.h"
-#include "game/data/DataHooks.h"
+#include "game/screens/ScreenParts.h"
 
 #include <fmt/format.h>
 
@@ -18,11 +17,7 @@ namespace game {
 
 void ChapterItem::Start()
 {
-    if (LevelsButton)
-        LevelsButton->OnClick().AddListener([self = engine::Ref<ChapterItem>(this)] {
-            if (ChapterItem* me = self.Get())
-                me->ClickButton();
-        });
+    ScreenParts::Wire(LevelsButton, this, &ChapterItem::ClickButton);
 }
 
 void ChapterItem::Refresh(GameMode gameMode, int id, int star, engine::SpritePtr icon, engine::SpritePtr iconBg,
@@ -35,7 +30,7 @@ void ChapterItem::Refresh(GameMode gameMode, int id, int star, engine::SpritePtr
     if (StarText)
         StarText->SetText(fmt::format("<color=#ffffff>{0}/</color>{1}", star, MaxStar));
     if (ChapterIcon) {
-        ChapterIcon->GetObject()->SetActive(icon != nullptr);
+        ScreenParts::SetActive(ChapterIcon, icon != nullptr);
         ChapterIcon->SetSprite(std::move(icon));
         ChapterIcon->GetTransform()->SetLocalScale(chapterId >= 20 ? engine::Vector3{-1, 1, 1}
                                                                    : engine::Vector3{1, 1, 1});
@@ -54,13 +49,9 @@ void ChapterItem::Refresh(GameMode gameMode, int id, int star, engine::SpritePtr
 
 void ChapterItem::ClickButton()
 {
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     UIManager::Instance()->ShowUI(UIPath::ExplorePanel, false, UIParams{chapterId, mode});
-    const char* event = mode == GameMode::Relax   ? "ChapterItemClick"
-                        : mode == GameMode::Combo ? "ChapterComboItemClick"
-                                                  : "ChapterHeroItemClick";
-    if (DataHooks::SendEvent)
-        DataHooks::SendEvent(event, std::to_string(chapterId));
+    ScreenParts::SendByMode(mode, "ChapterItemClick", "ChapterComboItemClick", "ChapterHeroItemClick", chapterId);
 }
 
 } // namespace game

@@ -7,13 +7,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
 #include "game/board/GameController.h"
-#include "game/core/AudioModule.h"
 #include "game/core/UIManager.h"
 #include "game/core/UIPath.h"
 #include "game/data/DataManager.h"
 #include "game/data/PlayerDataModule.h"
 #include "game/screens/ChapterItem.h"
 #include "game/screens/PreviewSprites.h"
+#include "game/screens/ScreenParts.h"
 #include "game/widgets/CircularScrollRect.h"
 #include "game/widgets/ScrollRectWrapper.h"
 #include "sdk/core/AnalyticsManager.h"
@@ -24,11 +24,6 @@
 namespace game {
 
 namespace {
-
-int ModeIndex(GameMode mode)
-{
-    return mode == GameMode::Relax ? 0 : mode == GameMode::Combo ? 1 : 2;
-}
 
 int FurthestLevel(GameMode mode)
 {
@@ -50,11 +45,7 @@ int CurrentLevel(GameMode mode)
 
 void ChapterUI::Start()
 {
-    if (m_ContinueBtn)
-        m_ContinueBtn->OnClick().AddListener([self = engine::Ref<ChapterUI>(this)] {
-            if (ChapterUI* me = self.Get())
-                me->OnClickContinueBtn();
-        });
+    ScreenParts::Wire(m_ContinueBtn, this, &ChapterUI::OnClickContinueBtn);
     if (m_ScrollRect) {
         const engine::Ref<ChapterUI> self(this);
         m_ScrollRect->Init(
@@ -74,10 +65,10 @@ void ChapterUI::ShowUI(GameMode mode)
 {
     if (!starDict) {
         gameMode = mode;
-        const size_t index = static_cast<size_t>(ModeIndex(mode));
-        iconBg = PreviewSprites::At(m_ChapterIconBg, static_cast<int>(index));
-        itemBg = PreviewSprites::At(m_ChapterItemBg, static_cast<int>(index));
-        titleBg = PreviewSprites::At(m_ChapterTitleBg, static_cast<int>(index));
+        const int index = ScreenParts::ModeIndex(mode);
+        iconBg = PreviewSprites::At(m_ChapterIconBg, index);
+        itemBg = PreviewSprites::At(m_ChapterItemBg, index);
+        titleBg = PreviewSprites::At(m_ChapterTitleBg, index);
         if (m_LevelText)
             m_LevelText->SetText(EnumName(mode) + " " + DataManager::GetLevelText(FurthestLevel(mode), false));
         starDict = DataManager::GetChapterStarDict(mode);
@@ -133,7 +124,7 @@ void ChapterUI::PlayContinueAni(bool isShow)
 
 void ChapterUI::OnClickContinueBtn()
 {
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     UIManager::Instance()->CloseUI(UIPath::PlayPanel);
     const int level = FurthestLevel(gameMode);
     const int current = CurrentLevel(gameMode);
@@ -149,11 +140,7 @@ void ChapterUI::OnClickContinueBtn()
 
 void ChapterUI::OnDestroy()
 {
-    ChapterIconList.clear();
-    if (previewBundle) {
-        AssetBundleManager::UnloadAssetBundle(previewBundle);
-        previewBundle.reset();
-    }
+    PreviewSprites::Release(ChapterIconList, previewBundle);
 }
 
 } // namespace game

@@ -7,21 +7,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/AudioModule.h"
+#include "game/screens/ScreenParts.h"
 
 #include <string>
 
 namespace game {
-
-namespace {
-
-void SetActive(const engine::Ref<engine::Object>& object, bool active)
-{
-    if (object)
-        object->SetActive(active);
-}
-
-} // namespace
 
 void DailyPuzzleItem::Init(std::function<void(const DailyPuzzleDayPtr&)> checkAction)
 {
@@ -30,16 +20,12 @@ void DailyPuzzleItem::Init(std::function<void(const DailyPuzzleDayPtr&)> checkAc
 
 void DailyPuzzleItem::Start()
 {
-    if (m_Btn)
-        m_Btn->OnClick().AddListener([self = engine::Ref<DailyPuzzleItem>(this)] {
-            if (DailyPuzzleItem* me = self.Get())
-                me->OnClick();
-        });
+    ScreenParts::Wire(m_Btn, this, &DailyPuzzleItem::OnClick);
 }
 
 void DailyPuzzleItem::OnClick()
 {
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     if (m_CheckAction)
         m_CheckAction(m_Data);
 }
@@ -59,25 +45,23 @@ void DailyPuzzleItem::Show(DailyPuzzleDayPtr day, bool canPlay, bool isChecked)
             m_Btn->SetInteractable(true);
         if (m_DayText)
             m_DayText->SetColor({1, 1, 1, 1});
-        SetActive(m_PassObj, true);
-        SetActive(m_ProgressObj, false);
+        ScreenParts::SetActive(m_PassObj, true);
+        ScreenParts::SetActive(m_ProgressObj, false);
         for (const auto& star : m_StarList)
-            if (star)
-                star->GetObject()->SetActive(true);
+            ScreenParts::SetActive(star, true);
         ColourStars(m_Data->StarNum());
     } else {
         if (m_Btn)
             m_Btn->SetInteractable(canPlay);
         if (m_DayText)
             m_DayText->SetColor(canPlay ? TextUnPassColor : TextUnlockedColor);
-        SetActive(m_PassObj, false);
+        ScreenParts::SetActive(m_PassObj, false);
         const bool hasBoard = m_Data->History().has_value();
-        SetActive(m_ProgressObj, hasBoard);
+        ScreenParts::SetActive(m_ProgressObj, hasBoard);
         if (hasBoard && m_ProgressImage)
             m_ProgressImage->SetFillAmount(m_Data->GetProgress());
         for (const auto& star : m_StarList)
-            if (star)
-                star->GetObject()->SetActive(false);
+            ScreenParts::SetActive(star, false);
     }
     SetCheckedState(isChecked);
 }
@@ -85,31 +69,30 @@ void DailyPuzzleItem::Show(DailyPuzzleDayPtr day, bool canPlay, bool isChecked)
 void DailyPuzzleItem::SetCheckedState(bool isChecked)
 {
     if (m_Data && m_Data->IsPass()) {
-        SetActive(m_CheckedObj, false);
-        SetActive(m_ProgressObj, isChecked);
+        ScreenParts::SetActive(m_CheckedObj, false);
+        ScreenParts::SetActive(m_ProgressObj, isChecked);
         if (isChecked && m_ProgressImage)
             m_ProgressImage->SetFillAmount(1);
         return;
     }
-    SetActive(m_CheckedObj, isChecked);
+    ScreenParts::SetActive(m_CheckedObj, isChecked);
 }
 
 void DailyPuzzleItem::CompleteAniStart(bool isOldPass, int oldStarNum, bool isChecked)
 {
-    SetActive(m_PassObj, isOldPass);
+    ScreenParts::SetActive(m_PassObj, isOldPass);
     for (const auto& star : m_StarList)
-        if (star)
-            star->GetObject()->SetActive(true);
+        ScreenParts::SetActive(star, true);
     ColourStars(oldStarNum);
     if (isChecked) {
-        SetActive(m_CheckedObj, true);
-        SetActive(m_ProgressObj, false);
+        ScreenParts::SetActive(m_CheckedObj, true);
+        ScreenParts::SetActive(m_ProgressObj, false);
     }
 }
 
 void DailyPuzzleItem::CompleteAniEnd(bool isChecked)
 {
-    SetActive(m_PassObj, true);
+    ScreenParts::SetActive(m_PassObj, true);
     SetCheckedState(isChecked);
     PlayStarAni();
 }

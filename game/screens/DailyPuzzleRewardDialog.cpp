@@ -4,10 +4,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/AudioModule.h"
 #include "game/core/UIManager.h"
 #include "game/core/UIPath.h"
 #include "game/screens/RewardInfo.h"
+#include "game/screens/ScreenParts.h"
 
 #include <algorithm>
 #include <string>
@@ -37,12 +37,8 @@ float DailyPuzzleRewardDialog::RowScale(int count)
 
 void DailyPuzzleRewardDialog::Start()
 {
-    for (const engine::Ref<engine::Button>& button : {m_CloseBtn, m_GetRewardBtn})
-        if (button)
-            button->OnClick().AddListener([self = engine::Ref<DailyPuzzleRewardDialog>(this)] {
-                if (DailyPuzzleRewardDialog* me = self.Get())
-                    me->OnClickClose();
-            });
+    ScreenParts::Wire(m_CloseBtn, this, &DailyPuzzleRewardDialog::OnClickClose);
+    ScreenParts::Wire(m_GetRewardBtn, this, &DailyPuzzleRewardDialog::OnClickClose);
 }
 
 void DailyPuzzleRewardDialog::OnShow(const UIParams& /*Parm*/)
@@ -50,8 +46,7 @@ void DailyPuzzleRewardDialog::OnShow(const UIParams& /*Parm*/)
     const engine::Ref<engine::Object>* rows[] = {&m_BombObj, &m_HintObj, &m_ShuffleObj, &m_HighlightObj};
     const engine::Ref<engine::Text>* texts[] = {&m_BombText, &m_HintText, &m_ShuffleText, &m_HighlightText};
     for (const auto* row : rows)
-        if (*row)
-            (*row)->SetActive(false);
+        ScreenParts::SetActive(*row, false);
     const std::vector<RewardInfo> rewards = RewardInfo::GetDailyPuzzleReward();
     if (m_PropParent) {
         const float s = RowScale(static_cast<int>(rewards.size()));
@@ -61,8 +56,7 @@ void DailyPuzzleRewardDialog::OnShow(const UIParams& /*Parm*/)
         const auto index = static_cast<size_t>(reward.m_PropType);
         if (index >= std::size(rows))
             continue;
-        if (*rows[index])
-            (*rows[index])->SetActive(true);
+        ScreenParts::SetActive(*rows[index], true);
         if (*texts[index])
             (*texts[index])->SetText("x " + std::to_string(reward.m_Num));
     }
@@ -70,7 +64,7 @@ void DailyPuzzleRewardDialog::OnShow(const UIParams& /*Parm*/)
 
 void DailyPuzzleRewardDialog::OnClickClose()
 {
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     UIManager::Instance()->CloseUI(this);
 }
 

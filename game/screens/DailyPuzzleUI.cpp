@@ -13,12 +13,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
 #include "game/board/GameController.h"
-#include "game/core/AudioModule.h"
 #include "game/core/ExtensionMethod.h"
 #include "game/core/UIManager.h"
 #include "game/core/UIPath.h"
 #include "game/screens/DailyPuzzleItem.h"
 #include "game/screens/DailyPuzzleRewardDialog.h"
+#include "game/screens/ScreenParts.h"
 #include "sdk/ads/AdManager.h"
 
 #include <fmt/format.h>
@@ -26,22 +26,6 @@
 #include <string>
 
 namespace game {
-
-namespace {
-
-void SetActive(const engine::Ref<engine::Object>& object, bool active)
-{
-    if (object)
-        object->SetActive(active);
-}
-
-template <typename T> void SetActive(const engine::Ref<T>& component, bool active)
-{
-    if (component)
-        component->GetObject()->SetActive(active);
-}
-
-} // namespace
 
 void DailyPuzzleUI::Init(Delegate<void(bool)> canClickAction)
 {
@@ -60,17 +44,9 @@ void DailyPuzzleUI::Init(Delegate<void(bool)> canClickAction)
 
 void DailyPuzzleUI::Start()
 {
-    const engine::Ref<DailyPuzzleUI> self(this);
-    const auto wire = [&self](const engine::Ref<engine::Button>& button, void (DailyPuzzleUI::*click)()) {
-        if (button)
-            button->OnClick().AddListener([self, click] {
-                if (DailyPuzzleUI* me = self.Get())
-                    (me->*click)();
-            });
-    };
-    wire(m_LeftBtn, &DailyPuzzleUI::OnLeftClick);
-    wire(m_RightBtn, &DailyPuzzleUI::OnRightClick);
-    wire(m_PlayBtn, &DailyPuzzleUI::OnPlayClick);
+    ScreenParts::Wire(m_LeftBtn, this, &DailyPuzzleUI::OnLeftClick);
+    ScreenParts::Wire(m_RightBtn, this, &DailyPuzzleUI::OnRightClick);
+    ScreenParts::Wire(m_PlayBtn, this, &DailyPuzzleUI::OnPlayClick);
 }
 
 void DailyPuzzleUI::SetCanClick(bool canClick)
@@ -115,8 +91,8 @@ void DailyPuzzleUI::ShowUI(const std::optional<UIParams>& parms)
             m_ShowIndex = static_cast<int>(m_MonthDataList.size()) - 1;
             m_CheckedDayData = m_MonthDataList.back()->GetUnPassDayData(m_NowDate.Day(), m_NowDate);
         }
-        SetActive(m_LeftBtn, m_ShowIndex != 0);
-        SetActive(m_RightBtn, m_ShowIndex != static_cast<int>(m_MonthDataList.size()) - 1);
+        ScreenParts::SetActive(m_LeftBtn, m_ShowIndex != 0);
+        ScreenParts::SetActive(m_RightBtn, m_ShowIndex != static_cast<int>(m_MonthDataList.size()) - 1);
         UpdateDayItems(*m_MonthDataList[static_cast<size_t>(m_ShowIndex)]);
     }
     GetObject()->SetActive(true);
@@ -158,7 +134,7 @@ void DailyPuzzleUI::UpdatePlayBtn()
         padding.right = video ? 30 : 0;
         m_PlayGroup->SetPadding(padding);
     }
-    SetActive(m_PlayVideoIcon, video);
+    ScreenParts::SetActive(m_PlayVideoIcon, video);
 }
 
 void DailyPuzzleUI::ShowBox(bool opened)
@@ -243,7 +219,7 @@ void DailyPuzzleUI::DODayComplete(DailyPuzzleItem* cell, std::function<void()> t
     engine::RectTransform* badge = engine::RectTransform::Of(m_RewardRect.Get());
     badge->SetAnchoredPosition({0, 360});
     badge->SetLocalScale({0, 0, 0});
-    SetActive(m_RewardObj, true);
+    ScreenParts::SetActive(m_RewardObj, true);
     const float h = badge->Position().y;
     const engine::Vector3 target = cell->GetTransform()->Position();
 
@@ -268,7 +244,7 @@ void DailyPuzzleUI::DODayComplete(DailyPuzzleItem* cell, std::function<void()> t
             me,
             [self] {
                 if (DailyPuzzleUI* tab = self.Get())
-                    SetActive(tab->m_RewardObj, false);
+                    ScreenParts::SetActive(tab->m_RewardObj, false);
             },
             0.5f);
         then();
@@ -317,39 +293,39 @@ void DailyPuzzleUI::ClickDayItemAction(const DailyPuzzleDayPtr& day)
 
 void DailyPuzzleUI::OnLeftClick()
 {
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     if (!m_CanClickBtn || m_ShowIndex <= 0)
         return;
     if (m_ShowIndex == static_cast<int>(m_MonthDataList.size()) - 1)
-        SetActive(m_RightBtn, true);
+        ScreenParts::SetActive(m_RightBtn, true);
     --m_ShowIndex;
     DailyPuzzleMonthData& month = *m_MonthDataList[static_cast<size_t>(m_ShowIndex)];
     m_CheckedDayData = month.GetUnPassDayData(static_cast<int>(month.m_DayDataList.size()), m_NowDate);
     UpdateDayItems(month);
     if (m_ShowIndex == 0)
-        SetActive(m_LeftBtn, false);
+        ScreenParts::SetActive(m_LeftBtn, false);
 }
 
 void DailyPuzzleUI::OnRightClick()
 {
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     const int newest = static_cast<int>(m_MonthDataList.size()) - 1;
     if (!m_CanClickBtn || m_ShowIndex >= newest)
         return;
     if (m_ShowIndex == 0)
-        SetActive(m_LeftBtn, true);
+        ScreenParts::SetActive(m_LeftBtn, true);
     ++m_ShowIndex;
     DailyPuzzleMonthData& month = *m_MonthDataList[static_cast<size_t>(m_ShowIndex)];
     const int day = m_ShowIndex == newest ? m_NowDate.Day() : static_cast<int>(month.m_DayDataList.size());
     m_CheckedDayData = month.GetUnPassDayData(day, m_NowDate);
     UpdateDayItems(month);
     if (m_ShowIndex == newest)
-        SetActive(m_RightBtn, false);
+        ScreenParts::SetActive(m_RightBtn, false);
 }
 
 void DailyPuzzleUI::OnPlayClick()
 {
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     if (!m_CanClickBtn || !m_CheckedDayData)
         return;
     if (m_CheckedDayData->CheckNeedVideo(m_NowDate)) {

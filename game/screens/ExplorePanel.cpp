@@ -3,11 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
-#include "game/core/AudioModule.h"
 #include "game/core/UIManager.h"
 #include "game/core/UIPath.h"
 #include "game/screens/LevelItem.h"
 #include "game/screens/PreviewSprites.h"
+#include "game/screens/ScreenParts.h"
 #include "game/widgets/CircularScrollRect.h"
 
 #include <algorithm>
@@ -15,22 +15,9 @@
 
 namespace game {
 
-namespace {
-
-int ModeIndex(GameMode mode)
-{
-    return mode == GameMode::Relax ? 0 : mode == GameMode::Combo ? 1 : 2;
-}
-
-} // namespace
-
 void ExplorePanel::Start()
 {
-    if (BackBtn)
-        BackBtn->OnClick().AddListener([self = engine::Ref<ExplorePanel>(this)] {
-            if (ExplorePanel* me = self.Get())
-                me->OnBackBtnClick();
-        });
+    ScreenParts::Wire(BackBtn, this, &ExplorePanel::OnBackBtnClick);
 }
 
 void ExplorePanel::OnShow(const UIParams& Parm)
@@ -71,12 +58,12 @@ void ExplorePanel::RefreshItem(engine::Object* cell, int index)
     const int32_t* star = starDict.Find(level);
     const int32_t* time = timeDict.Find(level);
     item->Refresh(gameMode, level, star ? *star : 0, PreviewSprites::At(LevelIconList, index),
-                  PreviewSprites::At(LevelItemBgList, ModeIndex(gameMode)), time ? *time : 0, timeColor);
+                  PreviewSprites::At(LevelItemBgList, ScreenParts::ModeIndex(gameMode)), time ? *time : 0, timeColor);
 }
 
 void ExplorePanel::OnBackBtnClick()
 {
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     UIManager::Instance()->CloseUI(UIPath::ExplorePanel);
 }
 
@@ -93,11 +80,7 @@ void ExplorePanel::OnDestroy()
 
 void ExplorePanel::ReleasePreviews()
 {
-    LevelIconList.clear();
-    if (previewBundle) {
-        AssetBundleManager::UnloadAssetBundle(previewBundle);
-        previewBundle.reset();
-    }
+    PreviewSprites::Release(LevelIconList, previewBundle);
 }
 
 } // namespace game

@@ -5,11 +5,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/board/GameController.h"
-#include "game/core/AudioModule.h"
 #include "game/core/UIManager.h"
 #include "game/core/UIPath.h"
-#include "game/data/DataHooks.h"
 #include "game/data/DataManager.h"
+#include "game/screens/ScreenParts.h"
 
 #include <string>
 
@@ -17,11 +16,7 @@ namespace game {
 
 void LevelItem::Start()
 {
-    if (LevelButton)
-        LevelButton->OnClick().AddListener([self = engine::Ref<LevelItem>(this)] {
-            if (LevelItem* me = self.Get())
-                me->ClickButton();
-        });
+    ScreenParts::Wire(LevelButton, this, &LevelItem::ClickButton);
 }
 
 void LevelItem::Refresh(GameMode gameMode, int id, int star, engine::SpritePtr icon, engine::SpritePtr bg, int time,
@@ -30,7 +25,7 @@ void LevelItem::Refresh(GameMode gameMode, int id, int star, engine::SpritePtr i
     levelId = id;
     mode = gameMode;
     if (Icon) {
-        Icon->GetObject()->SetActive(icon != nullptr);
+        ScreenParts::SetActive(Icon, icon != nullptr);
         Icon->SetSprite(std::move(icon));
     }
     if (Background && bg)
@@ -43,25 +38,19 @@ void LevelItem::Refresh(GameMode gameMode, int id, int star, engine::SpritePtr i
     }
     if (TimeIcon)
         TimeIcon->SetColor(timeColor);
-    if (BestTimeObj)
-        BestTimeObj->SetActive(time > 0);
+    ScreenParts::SetActive(BestTimeObj, time > 0);
     for (size_t i = 0; i < StarList.size(); ++i)
-        if (StarList[i])
-            StarList[i]->SetActive(star >= static_cast<int>(i) + 1);
+        ScreenParts::SetActive(StarList[i], star >= static_cast<int>(i) + 1);
 }
 
 void LevelItem::ClickButton()
 {
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     UIManager::Instance()->CloseUI(UIPath::PlayPanel);
     UIManager::Instance()->CloseUI(UIPath::ExplorePanel);
     if (GameController::Instance)
         GameController::Instance->Load(mode, levelId);
-    const char* event = mode == GameMode::Relax   ? "LevelItemClick"
-                        : mode == GameMode::Combo ? "LevelComboItemClick"
-                                                  : "LevelHeroItemClick";
-    if (DataHooks::SendEvent)
-        DataHooks::SendEvent(event, std::to_string(levelId));
+    ScreenParts::SendByMode(mode, "LevelItemClick", "LevelComboItemClick", "LevelHeroItemClick", levelId);
 }
 
 } // namespace game

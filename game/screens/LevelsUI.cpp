@@ -9,13 +9,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
-#include "game/core/AudioModule.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventName.h"
 #include "game/core/GameDefine.h"
 #include "game/data/DataManager.h"
 #include "game/data/PlayerDataModule.h"
 #include "game/screens/ChapterUI.h"
+#include "game/screens/ScreenParts.h"
 
 #include <cmath>
 
@@ -26,48 +26,29 @@ namespace {
 constexpr const char* kChapterPath = "Prefabs/ChapterUI";
 constexpr GameMode kModes[3] = {GameMode::Relax, GameMode::Combo, GameMode::Hero};
 
-bool Showing(const engine::Ref<engine::Object>& object)
-{
-    return object && object->ActiveSelf();
-}
-
-void SetActive(const engine::Ref<engine::Object>& object, bool active)
-{
-    if (object)
-        object->SetActive(active);
-}
-
 } // namespace
 
 void LevelsUI::Start()
 {
-    const engine::Ref<LevelsUI> self(this);
-    const auto wire = [&self](const engine::Ref<engine::Button>& button, void (LevelsUI::*click)()) {
-        if (button)
-            button->OnClick().AddListener([self, click] {
-                if (LevelsUI* me = self.Get())
-                    (me->*click)();
-            });
-    };
-    wire(RelaxBtn, &LevelsUI::OnRelaxClick);
-    wire(ComboBtn, &LevelsUI::OnComboClick);
-    wire(HeroBtn, &LevelsUI::OnHeroClick);
+    ScreenParts::Wire(RelaxBtn, this, &LevelsUI::OnRelaxClick);
+    ScreenParts::Wire(ComboBtn, this, &LevelsUI::OnComboClick);
+    ScreenParts::Wire(HeroBtn, this, &LevelsUI::OnHeroClick);
 
     const int total = DataManager::GetAllStarCount();
     if (total < ComboStars) {
-        SetActive(ComboLock, true);
-        SetActive(HeroLock, true);
+        ScreenParts::SetActive(ComboLock, true);
+        ScreenParts::SetActive(HeroLock, true);
         return;
     }
-    SetActive(ComboLock, false);
+    ScreenParts::SetActive(ComboLock, false);
     const int unlocked = StoredPrefsUtil::GetInt(GameDefine::UnlockSpecialMode, GameDefine::UnlockSpecialModeDefault);
-    SetActive(m_ComboRedObj, (unlocked & 1) != 0);
+    ScreenParts::SetActive(m_ComboRedObj, (unlocked & 1) != 0);
     if (total < HeroStars) {
-        SetActive(HeroLock, true);
+        ScreenParts::SetActive(HeroLock, true);
         return;
     }
-    SetActive(HeroLock, false);
-    SetActive(m_HeroRedObj, (unlocked & 2) != 0);
+    ScreenParts::SetActive(HeroLock, false);
+    ScreenParts::SetActive(m_HeroRedObj, (unlocked & 2) != 0);
 }
 
 void LevelsUI::ShowUI(const std::optional<UIParams>& /*parms*/)
@@ -105,43 +86,37 @@ void LevelsUI::OnRelaxClick()
 
 void LevelsUI::OnComboClick()
 {
-    if (m_CheckedIndex == 1)
-        return;
-    if (Showing(ComboLock)) {
-        if (ShowMessage)
-            ShowMessage("Unlock Combo Mode with 30 stars");
-        return;
-    }
-    ClearRedPoint(m_ComboRedObj, 1);
-    Select(1);
+    OnSpecialClick(1, ComboLock, "Unlock Combo Mode with 30 stars", m_ComboRedObj, 1);
 }
 
 void LevelsUI::OnHeroClick()
 {
-    if (m_CheckedIndex == 2)
-        return;
-    if (Showing(HeroLock)) {
-        if (ShowMessage)
-            ShowMessage("Unlock Hero Mode with 60 stars");
-        return;
-    }
-    ClearRedPoint(m_HeroRedObj, 2);
-    Select(2);
+    OnSpecialClick(2, HeroLock, "Unlock Hero Mode with 60 stars", m_HeroRedObj, 2);
 }
 
-void LevelsUI::ClearRedPoint(const engine::Ref<engine::Object>& redPoint, int bit)
+void LevelsUI::OnSpecialClick(int index, const engine::Ref<engine::Object>& lock, const char* lockMessage,
+                              const engine::Ref<engine::Object>& redPoint, int bit)
 {
-    if (!Showing(redPoint))
+    if (m_CheckedIndex == index)
         return;
-    const int unlocked = StoredPrefsUtil::GetInt(GameDefine::UnlockSpecialMode, GameDefine::UnlockSpecialModeDefault);
-    StoredPrefsUtil::SetInt(GameDefine::UnlockSpecialMode, unlocked & ~bit);
-    redPoint->SetActive(false);
-    EventManager::Instance().TriggerEvent(EventName::UI_UPDATE_PLAY_RED_POINT);
+    if (ScreenParts::IsShowing(lock)) {
+        if (ShowMessage)
+            ShowMessage(lockMessage);
+        return;
+    }
+    if (ScreenParts::IsShowing(redPoint)) {
+        const int unlocked =
+            StoredPrefsUtil::GetInt(GameDefine::UnlockSpecialMode, GameDefine::UnlockSpecialModeDefault);
+        StoredPrefsUtil::SetInt(GameDefine::UnlockSpecialMode, unlocked & ~bit);
+        redPoint->SetActive(false);
+        EventManager::Instance().TriggerEvent(EventName::UI_UPDATE_PLAY_RED_POINT);
+    }
+    Select(index);
 }
 
 void LevelsUI::Select(int index)
 {
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     m_CheckedIndex = index;
     ChapterUI* shown = List(index);
     for (int i = 0; i < 3; ++i)

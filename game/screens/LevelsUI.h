@@ -71,8 +71,10 @@ private:
     void Select(int index);
     void ColourLabels();
     void PlayCheckedAni();
-    // The first visit of a newly opened mode clears its bit of "UnlockSpecialMode".
-    void ClearRedPoint(const engine::Ref<engine::Object>& redPoint, int bit);
+    // A Combo or Hero tab: refused with a toast while locked; the first visit of a newly opened mode clears its bit
+    // of "UnlockSpecialMode" and its red point.
+    void OnSpecialClick(int index, const engine::Ref<engine::Object>& lock, const char* lockMessage,
+                        const engine::Ref<engine::Object>& redPoint, int bit);
 
     engine::Tween m_CheckedTween;
 };

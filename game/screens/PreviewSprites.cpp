@@ -26,6 +26,15 @@ std::vector<engine::SpritePtr> PreviewSprites::Load(BundleName name, const std::
     return sprites;
 }
 
+void PreviewSprites::Release(std::vector<engine::SpritePtr>& sprites, std::shared_ptr<engine::AssetBundle>& bundle)
+{
+    sprites.clear();
+    if (bundle) {
+        AssetBundleManager::UnloadAssetBundle(bundle);
+        bundle.reset();
+    }
+}
+
 engine::SpritePtr PreviewSprites::At(const std::vector<engine::SpritePtr>& sprites, int index)
 {
     if (index < 0 || static_cast<size_t>(index) >= sprites.size())

@@ -19,6 +19,8 @@ struct PreviewSprites {
     // AssetBundleManager::UnloadAssetBundle when the screen goes.
     static std::vector<engine::SpritePtr> Load(BundleName name, const std::vector<std::string>& names,
                                                std::shared_ptr<engine::AssetBundle>& bundle);
+    // Lets go of the pictures and releases the bundle (nothing when there is none).
+    static void Release(std::vector<engine::SpritePtr>& sprites, std::shared_ptr<engine::AssetBundle>& bundle);
     // The picture at `index`, or nothing.
     static engine::SpritePtr At(const std::vector<engine::SpritePtr>& sprites, int index);
     // The picture at `index` counted round the list (the chapter pictures repeat), or nothing for an empty list.

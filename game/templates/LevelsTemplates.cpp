@@ -82,6 +82,31 @@ engine::Button* ClearButton(const std::string& name, Object* parent, Vector2 pos
     return image->GetObject()->AddComponent<engine::Button>();
 }
 
+// The root of a list cell: a tappable sliced picture of `size`; the picture comes back through `background`.
+Object* CellRoot(const std::string& name, Vector2 size, const std::string& sprite, Image*& background,
+                 engine::Button*& button)
+{
+    Object* root = P::Piece(name, nullptr, {0, 0}, size);
+    background = root->AddComponent<Image>();
+    background->SetSprite(BoardTemplates::SharedSprite(sprite));
+    background->SetType(Image::Type::Sliced);
+    button = root->AddComponent<engine::Button>();
+    return root;
+}
+
+// A row that centres its children, keeping their sizes, and closes up over hidden ones.
+engine::HorizontalLayoutGroup* CentredRow(Object* object, float spacing)
+{
+    auto* layout = object->AddComponent<engine::HorizontalLayoutGroup>();
+    layout->SetChildAlignment(engine::TextAnchor::MiddleCenter);
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(false);
+    layout->SetChildForceExpandWidth(false);
+    layout->SetChildForceExpandHeight(false);
+    layout->SetSpacing(spacing);
+    return layout;
+}
+
 std::vector<engine::SpritePtr> ModeSprites(const std::string& prefix)
 {
     return {BoardTemplates::SharedSprite(prefix + "0"), BoardTemplates::SharedSprite(prefix + "1"),
@@ -165,13 +190,12 @@ Object* LevelsTemplates::BuildLevelsUI()
 
 Object* LevelsTemplates::BuildChapterItem()
 {
-    Object* root = P::Piece("ChapterItem", nullptr, {0, 0}, {960, 300});
+    Image* bg = nullptr;
+    engine::Button* button = nullptr;
+    Object* root = CellRoot("ChapterItem", {960, 300}, "chapter_item_bg_0", bg, button);
     auto* item = root->AddComponent<ChapterItem>();
-    auto* bg = root->AddComponent<Image>();
-    bg->SetSprite(BoardTemplates::SharedSprite("chapter_item_bg_0"));
-    bg->SetType(Image::Type::Sliced);
     item->ItemBg = bg;
-    item->LevelsButton = root->AddComponent<engine::Button>();
+    item->LevelsButton = button;
 
     Image* frameBack = P::Picture("IconBack", root, {-320, 0}, {236, 236}, "level_preview_empty", Image::Type::Sliced);
     item->ChapterIcon = P::Picture("ChapterIcon", frameBack->GetObject(), {0, 0}, {220, 220}, "white");
@@ -213,13 +237,12 @@ Object* LevelsTemplates::BuildChapterUI()
 
 Object* LevelsTemplates::BuildLevelItem()
 {
-    Object* root = P::Piece("LevelItem", nullptr, {0, 0}, {300, 420});
+    Image* bg = nullptr;
+    engine::Button* button = nullptr;
+    Object* root = CellRoot("LevelItem", {300, 420}, "level_item_bg_0", bg, button);
     auto* item = root->AddComponent<LevelItem>();
-    auto* bg = root->AddComponent<Image>();
-    bg->SetSprite(BoardTemplates::SharedSprite("level_item_bg_0"));
-    bg->SetType(Image::Type::Sliced);
     item->Background = bg;
-    item->LevelButton = root->AddComponent<engine::Button>();
+    item->LevelButton = button;
 
     item->LevelText = P::Label("LevelText", root, {0, 172}, {280, 56}, 44, kWhite);
     // The plain cell a missing preview leaves.
@@ -262,14 +285,13 @@ Object* LevelsTemplates::BuildExplorePanel()
 
 Object* LevelsTemplates::BuildDailyPuzzleItem()
 {
-    Object* root = P::Piece("DailyPuzzleItem", nullptr, {0, 0}, {116, 116});
+    Image* bg = nullptr;
+    engine::Button* button = nullptr;
+    Object* root = CellRoot("DailyPuzzleItem", {116, 116}, "daily_cell", bg, button);
     auto* item = root->AddComponent<DailyPuzzleItem>();
-    auto* bg = root->AddComponent<Image>();
-    bg->SetSprite(BoardTemplates::SharedSprite("daily_cell"));
-    bg->SetType(Image::Type::Sliced);
     // A dark cell, so that the light day texts read on it.
     bg->SetColor({0.62f, 0.36f, 0.20f});
-    item->m_Btn = root->AddComponent<engine::Button>();
+    item->m_Btn = button;
 
     Image* pass = P::Picture("PassObj", root, {0, 0}, {116, 116}, "daily_cell_passed", Image::Type::Sliced);
     pass->SetColor({1.0f, 0.62f, 0.18f});
@@ -329,14 +351,7 @@ Object* LevelsTemplates::BuildDailyPuzzleUI()
     Anchor(play->GetObject(), {0.5f, 1});
     tab->m_PlayBtn = play;
     Object* group = P::Piece("PlayGroup", play->GetObject(), {0, 0}, {540, 150});
-    auto* layout = group->AddComponent<engine::HorizontalLayoutGroup>();
-    layout->SetChildAlignment(engine::TextAnchor::MiddleCenter);
-    layout->SetChildControlWidth(false);
-    layout->SetChildControlHeight(false);
-    layout->SetChildForceExpandWidth(false);
-    layout->SetChildForceExpandHeight(false);
-    layout->SetSpacing(16);
-    tab->m_PlayGroup = layout;
+    tab->m_PlayGroup = CentredRow(group, 16);
     P::Label("Text", group, {0, 0}, {180, 100}, 60, kWhite, "Play");
     Image* video = P::Picture("PlayVideoIcon", group, {0, 0}, {96, 72}, "icon_video");
     tab->m_PlayVideoIcon = video->GetObject();
@@ -367,13 +382,7 @@ Object* LevelsTemplates::BuildDailyPuzzleRewardDialog()
     P::Picture("Box", box, {0, 120}, {200, 180}, "box_open");
 
     Object* rows = P::Piece("PropParent", box, {0, -110}, {800, 260});
-    auto* layout = rows->AddComponent<engine::HorizontalLayoutGroup>();
-    layout->SetChildAlignment(engine::TextAnchor::MiddleCenter);
-    layout->SetChildControlWidth(false);
-    layout->SetChildControlHeight(false);
-    layout->SetChildForceExpandWidth(false);
-    layout->SetChildForceExpandHeight(false);
-    layout->SetSpacing(20);
+    CentredRow(rows, 20);
     dialog->m_PropParent = rows;
     const char* icons[4] = {"icon_bomb", "icon_hint", "icon_shuffle", "icon_highlight"};
     engine::Ref<Object>* objects[4] = {&dialog->m_BombObj, &dialog->m_HintObj, &dialog->m_ShuffleObj,
