@@ -14,6 +14,7 @@
 #include "game/templates/BoardTemplates.h"
 #include "game/templates/LevelsTemplates.h"
 #include "game/widgets/CircularScrollRect.h"
+#include "game/widgets/ScrollRectWrapper.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,30 @@ TEST_F(LevelsTab, TheFirstShowFillsTheStoredModesListFromTheStore)
     EXPECT_EQ(Chapter(list, 1)->StarText->GetText(), "<color=#ffffff>7/</color>150");
     EXPECT_EQ(Chapter(list, 1)->ItemBg->GetSprite(), list->m_ChapterItemBg[1]);
     EXPECT_TRUE(Chapter(list, 1)->ChapterIcon->GetObject()->ActiveSelf()) << "the generated chapter pictures";
+}
+
+TEST_F(LevelsTab, TheContinueButtonTucksAwayWhileTheListScrolls)
+{
+    LevelsUI* tab = ShowTab();
+    ChapterUI* list = tab->RelaxObj.Get();
+    ASSERT_TRUE(list && list->m_ScrollRect && list->m_ScrollRect->m_BeginAction && list->m_ScrollRect->m_StopAction);
+    const auto y = [list] { return engine::RectTransform::Of(list->m_ContinueBtn->GetObject())->AnchoredPosition().y; };
+    EXPECT_EQ(y(), ChapterUI::ContinueShownY);
+    list->m_ScrollRect->m_BeginAction();
+    Wait(0.15f);
+    EXPECT_GT(y(), ChapterUI::ContinueTuckedY);
+    EXPECT_LT(y(), ChapterUI::ContinueShownY);
+    Wait(0.2f); // 260 units at 860 a second
+    EXPECT_EQ(y(), ChapterUI::ContinueTuckedY);
+    list->m_ScrollRect->m_StopAction();
+    Wait(0.35f);
+    EXPECT_EQ(y(), ChapterUI::ContinueShownY);
+
+    list->m_ScrollRect->m_BeginAction();
+    Wait(0.1f);
+    tab->CloseUI();
+    tab->ShowUI(std::nullopt);
+    EXPECT_EQ(y(), ChapterUI::ContinueShownY) << "a new show brings it back at once";
 }
 
 TEST_F(LevelsTab, ModesOpenByTotalStars)
