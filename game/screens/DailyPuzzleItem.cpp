@@ -117,7 +117,8 @@ void DailyPuzzleItem::PlayStarAni()
             }
         });
         m_StarSequence.Insert(k * 0.4f, up);
-        m_StarSequence.Insert(k * 0.4f + 0.2f, engine::DOScale(transform, 1.0f, 0.2f).SetEase(engine::Ease::InOutCubic));
+        m_StarSequence.Insert(k * 0.4f + 0.2f,
+                              engine::DOScale(transform, 1.0f, 0.2f).SetEase(engine::Ease::InOutCubic));
     }
 }
 

@@ -408,7 +408,8 @@ void LevelsTemplates::Register()
     engine::Resources::RegisterTemplate("Prefabs/ChapterUI", &LevelsTemplates::BuildChapterUI);
     engine::Resources::RegisterTemplate(UIPath::ExplorePanel, &LevelsTemplates::BuildExplorePanel);
     engine::Resources::RegisterTemplate("Prefabs/DailyPuzzleUI", &LevelsTemplates::BuildDailyPuzzleUI);
-    engine::Resources::RegisterTemplate(UIPath::DailyPuzzleRewardDialog, &LevelsTemplates::BuildDailyPuzzleRewardDialog);
+    engine::Resources::RegisterTemplate(UIPath::DailyPuzzleRewardDialog,
+                                        &LevelsTemplates::BuildDailyPuzzleRewardDialog);
 }
 
 } // namespace game

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/StoredPrefsUtil.h"
 #include "game/core/UIPath.h"
+#include "game/data/LevelHistoryData.h"
 #include "game/data/PlayerDataModule.h"
 #include "game/screens/DailyPuzzleItem.h"
 #include "game/screens/DailyPuzzleRewardDialog.h"
@@ -34,7 +35,8 @@ protected:
     static game::DailyPuzzleDayPtr Day(const DateTime& date)
     {
         int index = 0;
-        return game::DailyPuzzleMonthData::GetMonthData(date, index)->m_DayDataList[static_cast<size_t>(date.Day() - 1)];
+        const game::DailyPuzzleMonthPtr month = game::DailyPuzzleMonthData::GetMonthData(date, index);
+        return month->m_DayDataList[static_cast<size_t>(date.Day() - 1)];
     }
 
     static std::string Shown(const DailyPuzzleUI* tab) { return tab->m_MonthYearText->GetText(); }
@@ -99,6 +101,10 @@ TEST_F(DailyTab, PagingRunsThroughTheWindowAcrossTheYearsEnd)
 TEST_F(DailyTab, DayCellsShowPassesStarsAndWhatCanBePlayed)
 {
     PassDay(DateTime(2026, 12, 2), 2);
+    game::LevelHistoryData board; // day 4 left half-played: 4 of its 8 tiles remain
+    board.valueList = std::vector<int32_t>{1, 1, 2, 2};
+    engine::PlayerPrefs::SetString("DailyPuzzleDayData_2026_12_04", board.ToJsonText());
+    engine::PlayerPrefs::SetInt("DailyPuzzleDayCount_2026_12_04", 8);
     DailyPuzzleUI* tab = ShowTab(); // today: Sunday 27 December 2026; December starts on a Tuesday
     ASSERT_GE(tab->m_Items.size(), static_cast<size_t>(DailyPuzzleUI::MinCells));
     EXPECT_FALSE(tab->m_Items[1]->GetObject()->ActiveSelf()) << "before day 1";
@@ -136,6 +142,12 @@ TEST_F(DailyTab, DayCellsShowPassesStarsAndWhatCanBePlayed)
         EXPECT_EQ(cell->m_CheckedObj->ActiveSelf(), c.checked);
     }
     EXPECT_FALSE(tab->m_PlayVideoIcon->ActiveSelf()) << "today needs no video";
+    DailyPuzzleItem* started = tab->CellOf(DateTime(2026, 12, 4));
+    EXPECT_TRUE(started->m_ProgressObj->ActiveSelf());
+    EXPECT_FLOAT_EQ(started->m_ProgressImage->FillAmount(), 0.5f);
+    EXPECT_FALSE(tab->CellOf(DateTime(2026, 12, 3))->m_ProgressObj->ActiveSelf());
+    tab->ClickDayItemAction(Day(DateTime(2026, 12, 4)));
+    EXPECT_FALSE(tab->m_PlayVideoIcon->ActiveSelf()) << "a started day goes on without a video";
 
     // A past day not yet played needs a video; a passed day shows a full ring instead of the mark.
     tab->ClickDayItemAction(Day(DateTime(2026, 12, 3)));
@@ -217,7 +229,8 @@ TEST_F(DailyTab, WinningAMonthsLastDayGrantsItsRewardWhenTheProgressIsFull)
     EXPECT_EQ(Props() - before, 4044);
     EXPECT_EQ(tab->m_BoxImage->GetSprite(), tab->m_BoxSprites[1]);
     EXPECT_EQ(m_CanClick, (std::vector<bool>{false, true}));
-    auto* dialog = dynamic_cast<game::DailyPuzzleRewardDialog*>(m_Manager->GetUI(game::UIPath::DailyPuzzleRewardDialog));
+    auto* dialog =
+        dynamic_cast<game::DailyPuzzleRewardDialog*>(m_Manager->GetUI(game::UIPath::DailyPuzzleRewardDialog));
     ASSERT_TRUE(dialog);
     Wait(0.5f);
     EXPECT_TRUE(dialog->m_BombObj->ActiveSelf());

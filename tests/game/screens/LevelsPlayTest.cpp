@@ -95,7 +95,8 @@ TEST_F(LevelsPlay, ThePlayButtonStartsTheSelectedDay)
     // A past day needs a video; with none to show the day starts at once.
     tab->ShowUI(std::nullopt);
     int index = 0;
-    tab->ClickDayItemAction(game::DailyPuzzleMonthData::GetMonthData(engine::DateTime(2026, 12, 3), index)->m_DayDataList[2]);
+    const game::DailyPuzzleMonthPtr december = game::DailyPuzzleMonthData::GetMonthData({2026, 12, 3}, index);
+    tab->ClickDayItemAction(december->m_DayDataList[2]);
     ASSERT_TRUE(tab->m_PlayVideoIcon->ActiveSelf());
     tab->OnPlayClick();
     StepSeconds(1.5f);
