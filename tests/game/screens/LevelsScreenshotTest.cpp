@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <functional>
 
 namespace {
@@ -44,6 +46,18 @@ protected:
         return picture;
     }
 
+    // The largest colour difference between the pixel at (x, y) and those `r` away on either axis.
+    static float Spread(const engine::Texture& picture, int x, int y, int r)
+    {
+        const Color centre = picture.PixelAt(x, y);
+        float most = 0;
+        for (const auto& [dx, dy] : {std::pair{r, 0}, std::pair{-r, 0}, std::pair{0, r}, std::pair{0, -r}}) {
+            const Color c = picture.PixelAt(x + dx, y + dy);
+            most = std::max(most, std::abs(c.r - centre.r) + std::abs(c.g - centre.g) + std::abs(c.b - centre.b));
+        }
+        return most;
+    }
+
     static void Check(const engine::Texture& picture, const std::vector<Probe>& probes)
     {
         for (const Probe& p : probes) {
@@ -70,11 +84,29 @@ TEST_F(LevelsScreenshot, TheLevelsTabShowsItsTabsChaptersAndContinueButton)
                         {"its star bar beyond the fill", 700, 410, kDark},
                         {"the continue button", 280, 1580, kGreen},
                     });
-    // The chapter picture is drawn, not the plain frame: its pixels differ.
-    const Color sky = picture->PixelAt(220, 240);
-    const Color ground = picture->PixelAt(220, 400);
-    EXPECT_GT(std::abs(sky.r - ground.r) + std::abs(sky.g - ground.g) + std::abs(sky.b - ground.b), 0.15f);
+    EXPECT_GT(Spread(*picture, 220, 320, 80), 0.15f) << "the chapter picture is drawn, not the plain frame";
     EXPECT_EQ(tab->RelaxObj->m_LevelText->GetText(), "Relax 1-1");
+}
+
+TEST_F(LevelsScreenshot, TheLevelGridShowsPreviewsAndStars)
+{
+    StoreStars(game::GameMode::Relax, 5); // level 1: 3 stars, level 2: 2
+    ASSERT_TRUE(m_Manager->ShowUI("Prefabs/ExplorePanel", false, game::UIParams{0, game::GameMode::Relax}));
+    const auto picture = Shoot("grid");
+    ASSERT_TRUE(picture);
+    // Three cells of 300 to a row from x 60; the first row's centres at y 420.
+    const Look blue{"blue", [](Color c) { return c.b > c.r + 0.3f; }};
+    Check(*picture, {
+                        {"the back button", 100, 100, blue},
+                        {"level 1's first star", 150, 548, kGold},
+                        {"level 1's third star", 270, 548, kGold},
+                        {"level 2's third star, not won", 600, 548, kGreen},
+                        {"level 3's first star, not won", 810, 548, kGreen},
+                    });
+    for (const int x : {210, 540, 870}) {
+        SCOPED_TRACE(x);
+        EXPECT_GT(Spread(*picture, x, 395, 60), 0.3f) << "a preview picture, not a plain cell";
+    }
 }
 
 TEST_F(LevelsScreenshot, TheDailyTabShowsTheMonthItsDaysAndProgress)
