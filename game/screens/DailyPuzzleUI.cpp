@@ -94,6 +94,9 @@ void DailyPuzzleUI::ShowUI(const std::optional<UIParams>& parms)
         ScreenParts::SetActive(m_LeftBtn, m_ShowIndex != 0);
         ScreenParts::SetActive(m_RightBtn, m_ShowIndex != static_cast<int>(m_MonthDataList.size()) - 1);
         UpdateDayItems(*m_MonthDataList[static_cast<size_t>(m_ShowIndex)]);
+    } else if (m_CanClickBtn) {
+        // A badge whose delayed hide was cut off by switching tabs mid-flight.
+        ScreenParts::SetActive(m_RewardObj, false);
     }
     GetObject()->SetActive(true);
 }

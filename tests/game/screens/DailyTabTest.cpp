@@ -244,6 +244,19 @@ TEST_F(DailyTab, WinningAMonthsLastDayGrantsItsRewardWhenTheProgressIsFull)
     EXPECT_EQ(Props() - before, 4044) << "closing grants nothing more";
 }
 
+TEST_F(DailyTab, LeavingTheTabWhileTheBadgeLandsLeavesNoBadgeBehind)
+{
+    PassDay(DateTime(2026, 12, 27), 3);
+    DailyPuzzleUI* tab = ShowTab(game::UIParams{Day(DateTime(2026, 12, 27)), false, 0});
+    Wait(2.05f); // the badge has landed; it is hidden half a second later
+    tab->CloseUI();
+    Wait(1.0f);
+    tab->ShowUI(std::nullopt);
+    EXPECT_FALSE(tab->m_RewardObj->ActiveSelf());
+    EXPECT_EQ(tab->m_ProgressText->GetText(), "1/31");
+    EXPECT_EQ(m_CanClick, (std::vector<bool>{false, true}));
+}
+
 TEST_F(DailyTab, ReturningFromAReplay)
 {
     struct Case {
