@@ -13,6 +13,7 @@
 #include "game/templates/EventsTemplates.h"
 #include "game/templates/EventTemplates.h"
 #include "game/templates/GameSceneTemplate.h"
+#include "game/templates/LevelsTemplates.h"
 #include "game/templates/StartupTemplates.h"
 #include "sdk/core/AnalyticsManager.h"
 
@@ -30,6 +31,7 @@ void RegisterGame()
     DialogTemplates::Register();
     RegisterEventsTemplates();
     EventTemplates::Register();
+    LevelsTemplates::Register();
 
     // The start-up scene: the app shell and the data store, which outlive it, and the loading screen. The audio
     // manager is made here and outlives the scene too.

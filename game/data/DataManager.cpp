@@ -569,6 +569,10 @@ PlayBtnState DataManager::GetPlayBtnState()
 
 bool DataManager::IsDailyPuzzleReady()
 {
+    // Read without a stored date, "now" would never be a whole day before today and the tab, which stores the date
+    // only when it is ready, would never store one: so a player who never opened it gets the day before today.
+    if (!StoredPrefsUtil::Exists(GameDefine::DailyPuzzleLastClickDate))
+        StoredPrefsUtil::SetDateTime(GameDefine::DailyPuzzleLastClickDate, engine::Clock::Today().AddDays(-1));
     const engine::DateTime last = StoredPrefsUtil::GetDateTime(GameDefine::DailyPuzzleLastClickDate);
     return (engine::Clock::Today() - last).Days() >= 1;
 }

@@ -135,7 +135,8 @@ public:
     // Adds every current feat (not Combox5) with its tiers.
     void CreateFeat();
     PlayBtnState GetPlayBtnState();
-    // At least one whole day lies between the last opening of the daily tab and today.
+    // At least one whole day lies between the last opening of the daily tab and today; true for a player who never
+    // opened it (the day before today is stored then).
     static bool IsDailyPuzzleReady();
 
     // Themes, background and sounds.

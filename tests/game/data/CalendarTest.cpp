@@ -482,7 +482,9 @@ TEST_F(Calendar, TheDailyTabIsReadyAfterAWholeDay)
         {"03/10/2026 00:00:00", false}, {"03/09/2026 00:00:00", true}, {"03/09/2026 12:00:00", false},
         {"01/01/2026 00:00:00", true},
     };
-    EXPECT_FALSE(game::DataManager::IsDailyPuzzleReady()) << "never opened";
+    // A player who never opened the tab gets its red point, and the day before today is stored for it.
+    EXPECT_TRUE(game::DataManager::IsDailyPuzzleReady()) << "never opened";
+    EXPECT_EQ(engine::PlayerPrefs::GetString("DailyPuzzleLastClickDate", ""), "03/09/2026 00:00:00");
     for (const auto& [stored, ready] : cases) {
         engine::PlayerPrefs::SetString("DailyPuzzleLastClickDate", stored);
         EXPECT_EQ(game::DataManager::IsDailyPuzzleReady(), ready) << stored;

@@ -340,7 +340,7 @@ TEST_F(Feats, ClaimableFeatsInMapOrder)
 TEST_F(Feats, TheHomeBadgeInOrderOfPrecedence)
 {
     MakeStore();
-    EXPECT_EQ(m_Data->GetPlayBtnState(), PlayBtnState::None) << "the daily tab was never opened";
+    EXPECT_EQ(m_Data->GetPlayBtnState(), PlayBtnState::Daily_Puzzle) << "the daily tab was never opened";
 
     engine::PlayerPrefs::SetString("DailyPuzzleLastClickDate", "03/09/2026 00:00:00");
     EXPECT_EQ(m_Data->GetPlayBtnState(), PlayBtnState::Daily_Puzzle);
