@@ -10,6 +10,7 @@
 #include "game/data/DataManager.h"
 #include "game/templates/BoardTemplates.h"
 #include "game/templates/GameSceneTemplate.h"
+#include "game/templates/HomeTemplates.h"
 #include "game/templates/StartupTemplates.h"
 #include "sdk/core/AnalyticsManager.h"
 
@@ -24,6 +25,7 @@ void RegisterGame()
     RegisterStartupTemplates();
     BoardTemplates::Register();
     GameSceneTemplate::Register();
+    HomeTemplates::Register();
 
     // The start-up scene: the app shell and the data store, which outlive it, and the loading screen. The audio
     // manager is made here and outlives the scene too.
