@@ -122,6 +122,19 @@ void SwitchRow(engine::Object* content, float y, const std::string& icon, const 
     off = Picture("Off", face, {0, 0}, {200, 96}, "switch_off")->GetObject();
 }
 
+// A centred row whose children keep the sizes they are built with.
+engine::HorizontalLayoutGroup* Row(engine::Object* object, float spacing)
+{
+    auto* layout = object->AddComponent<engine::HorizontalLayoutGroup>();
+    layout->SetChildAlignment(engine::TextAnchor::MiddleCenter);
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(false);
+    layout->SetChildForceExpandWidth(false);
+    layout->SetChildForceExpandHeight(false);
+    layout->SetSpacing(spacing);
+    return layout;
+}
+
 constexpr int kCardStyles = 6;
 constexpr int kBackgrounds = 4;
 
@@ -202,12 +215,7 @@ engine::Object* HomeTemplates::BuildPlayPanel()
     barRect->SetPivot({0.5f, 0});
     barRect->SetAnchoredPosition({0, 0});
     panel->m_BottomRect = bar->GetObject();
-    auto* layout = bar->GetObject()->AddComponent<engine::HorizontalLayoutGroup>();
-    layout->SetChildAlignment(engine::TextAnchor::MiddleCenter);
-    layout->SetChildControlWidth(false);
-    layout->SetChildControlHeight(false);
-    layout->SetChildForceExpandWidth(false);
-    layout->SetChildForceExpandHeight(false);
+    Row(bar->GetObject(), 0);
     panel->m_SwitchBtns = {TabButton("DailyBtn", bar->GetObject(), "tab_daily", "Daily"),
                            TabButton("LevelsBtn", bar->GetObject(), "tab_levels", "Levels"),
                            TabButton("EventsBtn", bar->GetObject(), "tab_events", "Events")};
@@ -282,13 +290,7 @@ engine::Object* HomeTemplates::BuildAdRewardDialog()
     Label("Title", content, {0, 290}, {600, 100}, 60, kInk, "Reward");
     dialog->CloseBtn = PictureButton("CloseBtn", content, {350, 320}, {100, 100}, "btn_close");
     engine::Object* rows = Piece("SaleItemContainer", content, {0, 40}, {700, 240});
-    auto* layout = rows->AddComponent<engine::HorizontalLayoutGroup>();
-    layout->SetChildAlignment(engine::TextAnchor::MiddleCenter);
-    layout->SetChildControlWidth(false);
-    layout->SetChildControlHeight(false);
-    layout->SetChildForceExpandWidth(false);
-    layout->SetChildForceExpandHeight(false);
-    layout->SetSpacing(40);
+    Row(rows, 40);
     dialog->SaleItemContainer = rows;
     dialog->SaleItemPrefab = &BuildPropRow;
     dialog->ClaimBtn = PictureButton("ClaimBtn", content, {0, -260}, {360, 120}, "btn_green", "Claim");
