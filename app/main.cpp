@@ -299,14 +299,15 @@ public:
         // A first launch plays the tutorial board with the header hidden, so the home button is first reached on
         // the level after it.
         m_Steps = {
-            {"notice", [] { return Dialog() != nullptr; }, [] { TapButton(Dialog()->PositiveBtn.Get()); }},
+            {"notice", [] { return Dialog() != nullptr; },
+             [] { TapButton(Dialog() ? Dialog()->PositiveBtn.Get() : nullptr); }},
             {"game", [] { return BoardReady() && !Dialog(); }, [] {}},
             // The scripted player wins the level first; the empty board is no screen of its own.
             {"success", [this] { return Won() && SuccessShown(); }, [] { TapButton(NextButton()); }},
-            {"next", [this] { return !m_Success->IsShown() && BoardReady() && Controller()->LevelID() > 0; },
-             [] { TapButton(Controller()->HomeBtn.Get()); }},
-            {"home", [] { return Home() != nullptr; }, [] { TapButton(Home()->m_BackBtn.Get()); }},
-            {"level", [] { return !Home() && BoardReady(); }, [] { TapButton(Controller()->HomeBtn.Get()); }},
+            {"next", [] { return !SuccessUp() && BoardReady() && Controller()->LevelID() > 0; },
+             [] { TapButton(HomeButton()); }},
+            {"home", [] { return Home() != nullptr; }, [] { TapButton(Home() ? Home()->m_BackBtn.Get() : nullptr); }},
+            {"level", [] { return !Home() && BoardReady(); }, [] { TapButton(HomeButton()); }},
             {"home-again", [] { return Home() != nullptr; }, [] {}},
         };
     }
@@ -324,6 +325,10 @@ public:
             if (!step.ready()) {
                 if (++m_Waited > kStepFrames)
                     return Fail("the screen never came");
+                // A screen may take taps only once its animation is over: the tap that leads here is given again,
+                // as a player would.
+                if (m_Index > 0 && m_Waited % kRetapFrames == 0)
+                    m_Steps[m_Index - 1].then();
                 return std::nullopt;
             }
             m_Settling = kSettleFrames;
@@ -349,6 +354,7 @@ private:
     // player (a pair a second) before its success screen.
     static constexpr int kStepFrames = 1200;
     static constexpr int kSettleFrames = 40;
+    static constexpr int kRetapFrames = 60;
 
     struct Step {
         const char* name;
@@ -357,6 +363,11 @@ private:
     };
 
     static game::GameController* Controller() { return game::GameController::Instance.Get(); }
+
+    static const engine::Button* HomeButton()
+    {
+        return Controller() ? Controller()->HomeBtn.Get() : nullptr;
+    }
 
     static game::NativeDialog* Dialog() { return engine::Object::FindObjectOfType<game::NativeDialog>(); }
 
@@ -396,8 +407,13 @@ private:
             Fail("this build has no success screen");
             return false;
         }
-        m_Success = controller->NewCompletePanel;
-        return m_Success->IsShown();
+        return SuccessUp();
+    }
+
+    static bool SuccessUp()
+    {
+        const game::GameController* controller = Controller();
+        return controller && controller->NewCompletePanel && controller->NewCompletePanel->IsShown();
     }
 
     // The success screen's Next button: an active button named or labelled "Next".
@@ -419,11 +435,8 @@ private:
 
     static void TapButton(const engine::Button* button)
     {
-        if (!button) {
-            engine::Log::Warning("tour: nothing to tap");
-            return;
-        }
-        TapAt(button->GetObject());
+        if (button)
+            TapAt(button->GetObject());
     }
 
     void TapDialogOnce()
@@ -449,7 +462,6 @@ private:
     int m_Settling = 0;
     std::optional<int> m_Failed;
     Autoplay m_Autoplay;
-    std::shared_ptr<game::INewCompletePanel> m_Success;
     const game::NativeDialog* m_Answered = nullptr;
 };
 

@@ -34,8 +34,8 @@ void AdRewardDialog::OnShow(const UIParams& Parm)
     for (const auto& [count, sprite] : rows) {
         if (count <= 0)
             continue;
-        engine::Object* object = SaleItemPrefab ? engine::Resources::Instantiate(SaleItemPrefab, SaleItemContainer.Get())
-                                                : nullptr;
+        engine::Object* object =
+            SaleItemPrefab ? engine::Resources::Instantiate(SaleItemPrefab, SaleItemContainer.Get()) : nullptr;
         PropPsItem* row = object ? object->GetComponent<PropPsItem>() : nullptr;
         if (!row) {
             engine::Log::Warning("reward dialog: the row template made no row");

@@ -49,9 +49,11 @@ void HomeSwitchBtn::SetIsShow(bool isShow)
     m_Switch.Kill();
     m_Switch = engine::Tweens::NewSequence();
     if (m_Rect)
-        m_Switch.Join(engine::DOSizeDelta(engine::RectTransform::Of(m_Rect.Get()), isShow ? m_ShowSize : m_UnShowSize, SwitchSeconds));
+        m_Switch.Join(engine::DOSizeDelta(engine::RectTransform::Of(m_Rect.Get()), isShow ? m_ShowSize : m_UnShowSize,
+                                          SwitchSeconds));
     if (m_IconRect)
-        m_Switch.Join(engine::DOAnchorPos(engine::RectTransform::Of(m_IconRect.Get()), isShow ? ShowIconPosition : HideIconPosition, SwitchSeconds));
+        m_Switch.Join(engine::DOAnchorPos(engine::RectTransform::Of(m_IconRect.Get()),
+                                          isShow ? ShowIconPosition : HideIconPosition, SwitchSeconds));
     if (m_Text)
         m_Switch.Join(engine::DOColor(m_Text.Get(), isShow ? ShowColor : HideColor, SwitchSeconds));
 }

@@ -108,7 +108,8 @@ void HomeScreen<Root>::SetUIActive(int index, bool active, const std::optional<U
         const char* path = TabPaths[static_cast<size_t>(index)];
         if (!engine::Resources::HasTemplate(path)) {
             engine::Log::Warning("home tab {}: template '{}' is not registered, the tab stays empty", index, path);
-        } else if (engine::Object* object = engine::Resources::Instantiate(path, m_UIParent ? m_UIParent.Get() : this->GetObject())) {
+        } else if (engine::Object* object = engine::Resources::Instantiate(
+                       path, m_UIParent ? m_UIParent.Get() : this->GetObject())) {
             view = object->template GetComponent<HomeTab>();
             if (!view) {
                 engine::Log::Warning("home tab {}: template '{}' has no tab view, the tab stays empty", index, path);
@@ -159,7 +160,8 @@ template <typename Root> void HomeScreen<Root>::UpdateTabRedPoint(const EventInf
     if (m_DailyPointObj)
         m_DailyPointObj->SetActive(DataManager::IsDailyPuzzleReady());
     if (m_EventsPointObj) {
-        const bool ready = DataManager::Instance && (DataManager::Instance->IsTaskReady() || DataManager::Instance->IsFeatReady());
+        DataManager* data = DataManager::Instance.Get();
+        const bool ready = data && (data->IsTaskReady() || data->IsFeatReady());
         m_EventsPointObj->SetActive(ready && m_ShowIndex != HomeTab::Events);
     }
 }
@@ -184,9 +186,9 @@ template <typename Root> void HomeScreen<Root>::StartHome()
         if (ref)
             ref->OnClickTitleBtn();
     });
-    EventManager::Instance().RegisterEvent(EventName::UI_UPDATE_PLAY_RED_POINT,
-                                           EventCallback(this, &HomeScreen::UpdateTabRedPoint));
-    EventManager::Instance().RegisterEvent(EventName::UI_SWITCH_PLAY_TAB, EventCallback(this, &HomeScreen::SwitchPlayTab));
+    EventManager& bus = EventManager::Instance();
+    bus.RegisterEvent(EventName::UI_UPDATE_PLAY_RED_POINT, EventCallback(this, &HomeScreen::UpdateTabRedPoint));
+    bus.RegisterEvent(EventName::UI_SWITCH_PLAY_TAB, EventCallback(this, &HomeScreen::SwitchPlayTab));
     ShowTitle();
 }
 
@@ -194,9 +196,9 @@ template <typename Root> void HomeScreen<Root>::StopHome()
 {
     if (!EventManager::CheckInstance())
         return;
-    EventManager::Instance().RemoveEvent(EventName::UI_UPDATE_PLAY_RED_POINT,
-                                         EventCallback(this, &HomeScreen::UpdateTabRedPoint));
-    EventManager::Instance().RemoveEvent(EventName::UI_SWITCH_PLAY_TAB, EventCallback(this, &HomeScreen::SwitchPlayTab));
+    EventManager& bus = EventManager::Instance();
+    bus.RemoveEvent(EventName::UI_UPDATE_PLAY_RED_POINT, EventCallback(this, &HomeScreen::UpdateTabRedPoint));
+    bus.RemoveEvent(EventName::UI_SWITCH_PLAY_TAB, EventCallback(this, &HomeScreen::SwitchPlayTab));
 }
 
 template class HomeScreen<UIBase>;

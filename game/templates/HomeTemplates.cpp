@@ -77,7 +77,8 @@ engine::Button* PictureButton(const std::string& name, engine::Object* parent, e
     return face->GetObject()->AddComponent<engine::Button>();
 }
 
-HomeSwitchBtn* TabButton(const std::string& name, engine::Object* bar, const std::string& icon, const std::string& caption)
+HomeSwitchBtn* TabButton(const std::string& name, engine::Object* bar, const std::string& icon,
+                         const std::string& caption)
 {
     engine::Object* object = Piece(name, bar, {0, 0}, {309, HomeSwitchBtn::Height});
     auto* hit = object->AddComponent<engine::Image>();

@@ -70,11 +70,12 @@ TEST_F(HomeScreen, TabWidthsFollowTheScreenShapeAndAreLogged)
         int width, height;
         float show, unShow;
         bool pad;
+        const char* line;
     };
     const Case cases[] = {
-        {"reference 1080 x 1920", 1080, 1920, 452, 309, false},
-        {"narrower than the reference", 1080, 2340, 452, 309, false},
-        {"3:4 tablet", 1536, 2048, 604.07f, 412.96f, true},
+        {"reference 1080 x 1920", 1080, 1920, 452, 309, false, "showWidth = 452, unShowWidth = 309"},
+        {"narrower than the reference", 1080, 2340, 452, 309, false, "showWidth = 452, unShowWidth = 309"},
+        {"3:4 tablet", 1536, 2048, 604.07f, 412.96f, true, "showWidth = 604.07"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,7 +87,7 @@ TEST_F(HomeScreen, TabWidthsFollowTheScreenShapeAndAreLogged)
         EXPECT_NEAR(Width(panel->m_SwitchBtns[0]), c.unShow, 0.01f);
         EXPECT_NEAR(Width(panel->m_SwitchBtns[2]), c.unShow, 0.01f);
         EXPECT_EQ(m_Quiet.Contains("ratio pad"), c.pad);
-        EXPECT_TRUE(m_Quiet.Contains("showWidth = "));
+        EXPECT_TRUE(m_Quiet.Contains(c.line));
         EXPECT_TRUE(m_Quiet.Contains(", unShowWidth = "));
         Close(panel);
     }
