@@ -134,8 +134,14 @@ TEST_F(HomeScreen, TabsAreMadeOnceAndSwitchingShowsOneAtATime)
     StepSeconds(0.3f);
     EXPECT_NEAR(Width(panel->m_SwitchBtns[1]), 452, 0.01f);
     EXPECT_NEAR(Width(panel->m_SwitchBtns[0]), 309, 0.01f);
-    EXPECT_EQ(panel->m_SwitchBtns[1]->m_Text->GetColor().a, 1.0f);
-    EXPECT_EQ(panel->m_SwitchBtns[0]->m_Text->GetColor().a, 0.0f);
+    for (size_t i : {0u, 1u}) {
+        SCOPED_TRACE(i);
+        const game::HomeSwitchBtn& tab = *panel->m_SwitchBtns[i];
+        const bool selected = i == 1;
+        EXPECT_EQ(tab.m_Text->GetColor().a, selected ? 1.0f : 0.0f);
+        EXPECT_EQ(tab.m_IconImage->GetSprite(), tab.m_IconSprites[selected ? 1 : 0]);
+        EXPECT_FLOAT_EQ(engine::RectTransform::Of(tab.m_IconRect.Get())->AnchoredPosition().y, selected ? -78 : -93);
+    }
 }
 
 TEST_F(HomeScreen, TappingTheSelectedTabOnlyClicks)
