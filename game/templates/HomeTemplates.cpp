@@ -136,19 +136,25 @@ engine::HorizontalLayoutGroup* Row(engine::Object* object, float spacing)
     return layout;
 }
 
+// A dialog's framed content, which its show animation grows; taps on it stay there.
+engine::Object* DialogFrame(engine::Object* root, UIBase* panel, engine::Vector2 size)
+{
+    panel->UiType = UIType::Dailog;
+    panel->ShowType = PanelShowType::Largen;
+    engine::Image* frame = Picture("Content", root, {0, 0}, size, "panel_bg");
+    frame->SetType(engine::Image::Type::Sliced);
+    frame->SetRaycastTarget(true);
+    panel->m_Content = frame->GetObject();
+    return frame->GetObject();
+}
+
 constexpr int kCardStyles = 6;
 constexpr int kBackgrounds = 4;
 
 // The parts both settings panels have; the content frame comes back for the panel's own buttons.
 engine::Object* BuildSettings(engine::Object* root, SettingsPanel* panel, const std::string& title)
 {
-    panel->UiType = UIType::Dailog;
-    panel->ShowType = PanelShowType::Largen;
-    engine::Image* frame = Picture("Content", root, {0, 0}, {940, 1640}, "panel_bg");
-    frame->SetType(engine::Image::Type::Sliced);
-    frame->SetRaycastTarget(true);
-    engine::Object* content = frame->GetObject();
-    panel->m_Content = content;
+    engine::Object* content = DialogFrame(root, panel, {940, 1640});
     Label("Title", content, {0, 740}, {700, 100}, 64, kInk, title);
     panel->CloseBtn = PictureButton("CloseBtn", content, {400, 740}, {110, 110}, "btn_close");
 
@@ -281,13 +287,7 @@ engine::Object* HomeTemplates::BuildAdRewardDialog()
 {
     engine::Object* root = PanelRoot("AdRewardDialog", kShade);
     auto* dialog = root->AddComponent<AdRewardDialog>();
-    dialog->UiType = UIType::Dailog;
-    dialog->ShowType = PanelShowType::Largen;
-    engine::Image* frame = Picture("Content", root, {0, 0}, {820, 760}, "panel_bg");
-    frame->SetType(engine::Image::Type::Sliced);
-    frame->SetRaycastTarget(true);
-    engine::Object* content = frame->GetObject();
-    dialog->m_Content = content;
+    engine::Object* content = DialogFrame(root, dialog, {820, 760});
     Label("Title", content, {0, 290}, {600, 100}, 60, kInk, "Reward");
     dialog->CloseBtn = PictureButton("CloseBtn", content, {350, 320}, {100, 100}, "btn_close");
     engine::Object* rows = Piece("SaleItemContainer", content, {0, 40}, {700, 240});
