@@ -8,20 +8,29 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsService.h"
 #include "engine/render/Presenter.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "game/board/Card.h"
 #include "game/board/CardController.h"
 #include "game/board/CardGroup.h"
 #include "game/board/GameController.h"
 #include "game/core/GameSetup.h"
+#include "game/core/NativeDialog.h"
 #include "game/core/NativeDialogHost.h"
+#include "game/core/UIManager.h"
+#include "game/core/UIPath.h"
+#include "game/screens/PlayPanel.h"
 #include "platform/LocalServices.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,12 +45,13 @@ struct Options {
     std::string screenshot;
     bool acceptPrivacy = false;
     bool autoplay = false;
+    std::string tour;
 };
 
 void PrintUsage()
 {
     std::puts("usage: mahjong [--headless] [--frames N] [--data-dir DIR] [--seed N] [--screenshot FILE]\n"
-              "               [--accept-privacy] [--autoplay] [--help]\n"
+              "               [--accept-privacy] [--autoplay] [--tour DIR] [--help]\n"
               "  --headless         run without a window\n"
               "  --frames N         stop after N frames\n"
               "  --data-dir DIR     keep the player's data in DIR instead of the user's data folder\n"
@@ -49,7 +59,10 @@ void PrintUsage()
               "  --screenshot FILE  after the last frame, save a picture of the screen as PNG\n"
               "  --accept-privacy   answer the privacy notice and the consent form with yes at once (scripted runs)\n"
               "  --autoplay         with --headless: tap pairs of free tiles until the first level is won, then stop\n"
-              "                     (exit code 3 when the frames run out first)");
+              "                     (exit code 3 when the frames run out first)\n"
+              "  --tour DIR         headless scripted tour from the privacy notice through home, a won level, its\n"
+              "                     end screen and back home, saving DIR/NN-<step>.png at each screen (exit code 4\n"
+              "                     when a screen never comes)");
 }
 
 std::optional<uint64_t> ParseNumber(std::string_view text)
@@ -98,6 +111,11 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options)
             if (!text)
                 return 2;
             options.dataDir = *text;
+        } else if (arg == "--tour") {
+            auto text = value();
+            if (!text)
+                return 2;
+            options.tour = *text;
         } else if (arg == "--screenshot") {
             auto text = value();
             if (!text)
@@ -110,6 +128,14 @@ std::optional<int> ParseArguments(int argc, char** argv, Options& options)
         }
     }
     return std::nullopt;
+}
+
+// A tap as pointer input at the centre of a scene object (a tile's face, a button).
+void TapAt(const engine::Object* object)
+{
+    const engine::Vector3 at = object->GetTransform()->Position();
+    engine::EventSystem::Current()->QueuePointer(engine::EventSystem::PointerAction::Press, {at.x, at.y});
+    engine::EventSystem::Current()->QueuePointer(engine::EventSystem::PointerAction::Release, {at.x, at.y});
 }
 
 // A scripted player for headless runs: once the level's tiles have landed it works out an order of pairs that
@@ -189,9 +215,7 @@ private:
     {
         if (!card || !card->TouchObj)
             return;
-        const engine::Vector3 at = card->TouchObj->GetTransform()->Position();
-        engine::EventSystem::Current()->QueuePointer(engine::EventSystem::PointerAction::Press, {at.x, at.y});
-        engine::EventSystem::Current()->QueuePointer(engine::EventSystem::PointerAction::Release, {at.x, at.y});
+        TapAt(card->TouchObj.Get());
         ++m_Taps;
     }
 
@@ -263,6 +287,184 @@ private:
     bool m_Won = false;
 };
 
+// A scripted headless walk through the game's screens from a first launch: the privacy notice, the first level
+// won by the scripted player, its success screen, the next level, the home screen, back to the level and home
+// again. Each step waits a bounded number of frames for its screen, lets it settle and saves DIR/NN-<step>.png,
+// then taps (pointer input at a button's centre) what leads to the next one. A screen that never comes ends the
+// tour with a log line and exit code 4.
+class Tour {
+public:
+    explicit Tour(std::filesystem::path dir) : m_Dir(std::move(dir))
+    {
+        // A first launch plays the tutorial board with the header hidden, so the home button is first reached on
+        // the level after it.
+        m_Steps = {
+            {"notice", [] { return Dialog() != nullptr; },
+             [] { TapButton(Dialog() ? Dialog()->PositiveBtn.Get() : nullptr); }},
+            {"game", [] { return BoardReady() && !Dialog(); }, [] {}},
+            // The scripted player wins the level first; the empty board is no screen of its own.
+            {"success", [this] { return Won() && SuccessShown(); }, [] { TapButton(NextButton()); }},
+            {"next", [] { return !SuccessUp() && BoardReady() && Controller()->LevelID() > 0; },
+             [] { TapButton(HomeButton()); }},
+            {"home", [] { return Home() != nullptr; }, [] { TapButton(Home() ? Home()->m_BackBtn.Get() : nullptr); }},
+            {"level", [] { return !Home() && BoardReady(); }, [] { TapButton(HomeButton()); }},
+            {"home-again", [] { return Home() != nullptr; }, [] {}},
+        };
+    }
+
+    // Called after every frame; the exit code once the tour has ended.
+    std::optional<int> AfterFrame()
+    {
+        if (m_Failed)
+            return m_Failed;
+        // The consent form may follow the notice; it is answered like the notice.
+        if (m_Index > 0 && Dialog())
+            TapDialogOnce();
+        const Step& step = m_Steps[m_Index];
+        if (!m_Settling) {
+            if (!step.ready()) {
+                if (++m_Waited > kStepFrames)
+                    return Fail("the screen never came");
+                // A screen may take taps only once its animation is over: the tap that leads here is given again,
+                // as a player would.
+                if (m_Index > 0 && m_Waited % kRetapFrames == 0)
+                    m_Steps[m_Index - 1].then();
+                return std::nullopt;
+            }
+            m_Settling = kSettleFrames;
+        }
+        if (--m_Settling > 0)
+            return std::nullopt;
+        char name[64];
+        std::snprintf(name, sizeof name, "%02zu-%s.png", m_Index + 1, step.name);
+        const std::string path = (m_Dir / name).string();
+        if (!engine::Presenter::SaveScreenshot(path))
+            return Fail("the picture could not be saved");
+        std::printf("tour: %s\n", path.c_str());
+        std::fflush(stdout);
+        step.then();
+        m_Waited = 0;
+        if (++m_Index == m_Steps.size())
+            return 0;
+        return std::nullopt;
+    }
+
+private:
+    // 20 s at 60 frames a second: long enough for the slowest step, the first level played out by the scripted
+    // player (a pair a second) before its success screen.
+    static constexpr int kStepFrames = 1200;
+    static constexpr int kSettleFrames = 40;
+    static constexpr int kRetapFrames = 60;
+
+    struct Step {
+        const char* name;
+        std::function<bool()> ready;
+        std::function<void()> then;
+    };
+
+    static game::GameController* Controller() { return game::GameController::Instance.Get(); }
+
+    static const engine::Button* HomeButton()
+    {
+        return Controller() ? Controller()->HomeBtn.Get() : nullptr;
+    }
+
+    static game::NativeDialog* Dialog() { return engine::Object::FindObjectOfType<game::NativeDialog>(); }
+
+    static game::PlayPanel* Home()
+    {
+        game::UIManager* manager = game::UIManager::Instance();
+        return manager ? dynamic_cast<game::PlayPanel*>(manager->GetUI(game::UIPath::PlayPanel)) : nullptr;
+    }
+
+    static bool BoardReady()
+    {
+        game::GameController* controller = Controller();
+        return controller && controller->Board && controller->Board->cardGroup && !controller->Board->IsBoardBusy() &&
+               controller->CurState() == game::GameState::Start;
+    }
+
+    // The scripted player of --autoplay plays the level; a lost level ends the tour.
+    bool Won()
+    {
+        m_Autoplay.AfterFrame();
+        game::GameController* controller = Controller();
+        if (!controller || controller->CurState() != game::GameState::GameOver)
+            return false;
+        if (!m_Autoplay.Won()) {
+            Fail("the level was lost");
+            return false;
+        }
+        return true;
+    }
+
+    bool SuccessShown()
+    {
+        game::GameController* controller = Controller();
+        if (!controller)
+            return false;
+        if (!controller->NewCompletePanel) {
+            Fail("this build has no success screen");
+            return false;
+        }
+        return SuccessUp();
+    }
+
+    static bool SuccessUp()
+    {
+        const game::GameController* controller = Controller();
+        return controller && controller->NewCompletePanel && controller->NewCompletePanel->IsShown();
+    }
+
+    // The success screen's Next button: an active button named or labelled "Next".
+    static engine::Button* NextButton()
+    {
+        auto lower = [](std::string text) {
+            std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+            return text;
+        };
+        for (engine::Button* button : engine::Object::FindObjectsOfType<engine::Button>()) {
+            const engine::Text* label = button->GetObject()->GetComponentInChildren<engine::Text>();
+            if (lower(button->GetObject()->Name()).find("next") != std::string::npos ||
+                (label && lower(label->GetText()) == "next"))
+                return button;
+        }
+        engine::Log::Warning("tour: no Next button on the success screen");
+        return nullptr;
+    }
+
+    static void TapButton(const engine::Button* button)
+    {
+        if (button)
+            TapAt(button->GetObject());
+    }
+
+    void TapDialogOnce()
+    {
+        game::NativeDialog* dialog = Dialog();
+        if (dialog == m_Answered)
+            return;
+        m_Answered = dialog;
+        TapButton(dialog->PositiveBtn.Get());
+    }
+
+    std::optional<int> Fail(const char* why)
+    {
+        std::fprintf(stderr, "tour: step %02zu-%s: %s\n", m_Index + 1, m_Steps[m_Index].name, why);
+        m_Failed = 4;
+        return m_Failed;
+    }
+
+    std::filesystem::path m_Dir;
+    std::vector<Step> m_Steps;
+    size_t m_Index = 0;
+    int m_Waited = 0;
+    int m_Settling = 0;
+    std::optional<int> m_Failed;
+    Autoplay m_Autoplay;
+    const game::NativeDialog* m_Answered = nullptr;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -271,6 +473,18 @@ int main(int argc, char** argv)
     if (auto exit = ParseArguments(argc, argv, options))
         return *exit;
 
+    if (!options.tour.empty()) {
+        // The tour draws the notice so that its picture shows it, and taps it.
+        options.headless = true;
+        options.acceptPrivacy = false;
+        std::error_code error;
+        std::filesystem::create_directories(options.tour, error);
+        if (error) {
+            std::fprintf(stderr, "mahjong: cannot make the tour folder %s: %s\n", options.tour.c_str(),
+                         error.message().c_str());
+            return 2;
+        }
+    }
     if (!options.dataDir.empty())
         engine::Application::SetPersistentDataPath(options.dataDir);
     if (options.seed)
@@ -284,24 +498,36 @@ int main(int argc, char** argv)
     platform::InstallLocalServices();
     game::RegisterGame();
     // Without a window nobody could press the dialogs' buttons; the consent form is then answered by the stand-in.
-    if (!options.headless || options.acceptPrivacy)
+    if (!options.headless || options.acceptPrivacy || !options.tour.empty())
         game::NativeDialogHost::Install(options.acceptPrivacy);
     engine::SceneManager::LoadScene("Load");
 
     int exitCode = 0;
     if (options.headless) {
         engine::Screen::SetSize(540, 960);
-        const uint64_t frames = options.frames.value_or(options.autoplay ? 3600 : 300);
+        const uint64_t frames = options.frames.value_or(!options.tour.empty() ? 20000 : options.autoplay ? 3600 : 300);
         std::optional<Autoplay> autoplay;
         if (options.autoplay)
             autoplay.emplace();
+        std::optional<Tour> tour;
+        if (!options.tour.empty())
+            tour.emplace(options.tour);
+        std::optional<int> tourEnd;
         for (uint64_t i = 0; i < frames && !engine.QuitRequested(); ++i) {
             engine.Step(1.0f / 60.0f);
             if (autoplay && autoplay->AfterFrame())
                 break;
+            if (tour && (tourEnd = tour->AfterFrame()))
+                break;
         }
         if (autoplay && !autoplay->Won())
             exitCode = 3;
+        if (tour && !tourEnd) {
+            std::fputs("tour: the frames ran out\n", stderr);
+            exitCode = 4;
+        } else if (tourEnd) {
+            exitCode = *tourEnd;
+        }
     } else if (options.autoplay) {
         std::fputs("mahjong: --autoplay needs --headless\n", stderr);
         exitCode = 2;

@@ -14,6 +14,7 @@
 #include "game/templates/EventTemplates.h"
 #include "game/templates/GameSceneTemplate.h"
 #include "game/templates/LevelsTemplates.h"
+#include "game/templates/HomeTemplates.h"
 #include "game/templates/StartupTemplates.h"
 #include "sdk/core/AnalyticsManager.h"
 
@@ -32,6 +33,7 @@ void RegisterGame()
     RegisterEventsTemplates();
     EventTemplates::Register();
     LevelsTemplates::Register();
+    HomeTemplates::Register();
 
     // The start-up scene: the app shell and the data store, which outlive it, and the loading screen. The audio
     // manager is made here and outlives the scene too.
