@@ -331,13 +331,13 @@ Object* LevelsTemplates::BuildDailyPuzzleUI()
     constexpr float pitch = 128;
     constexpr float rowPitch = 120;
     for (int d = 0; d < 7; ++d)
-        P::Label(std::string("Week") + std::to_string(d), calendar->GetObject(), {(d - 3) * pitch, 370}, {120, 60}, 40,
+        P::Label(std::string("Week") + std::to_string(d), calendar->GetObject(), {(d - 3) * pitch, 355}, {120, 60}, 40,
                  kBrown, week[d]);
     for (int i = 0; i < 42; ++i) {
         Object* cell = BuildDailyPuzzleItem();
         cell->SetParent(calendar->GetObject(), false);
         cell->SetName("Day" + std::to_string(i));
-        RectTransform::Of(cell)->SetAnchoredPosition({(i % 7 - 3) * pitch, 270 - (i / 7) * rowPitch});
+        RectTransform::Of(cell)->SetAnchoredPosition({(i % 7 - 3) * pitch, 262 - (i / 7) * rowPitch});
         tab->m_Items.emplace_back(cell->GetComponent<DailyPuzzleItem>());
     }
 

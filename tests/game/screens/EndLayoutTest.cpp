@@ -1,11 +1,9 @@
 #include "tests/game/screens/EndFixture.h"
+#include "tests/game/screens/ScreenSpan.h"
 
-#include "engine/ui/RectTransform.h"
 #include "game/core/StoredPrefsUtil.h"
 #include "game/screens/CompleteEvent.h"
 #include "game/screens/CompleteEventItem.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -13,24 +11,8 @@ using endtest::EndFixture;
 using game::GameController;
 using game::GameMode;
 using game::NewCompletePanel;
-
-// Bottom and top of a rect in screen pixels, y up.
-struct Span {
-    float bottom, top, left, right;
-};
-
-Span SpanOf(const engine::Object* object)
-{
-    const auto corners = engine::RectTransform::Of(const_cast<engine::Object*>(object))->WorldCorners();
-    Span span{corners[0].y, corners[0].y, corners[0].x, corners[0].x};
-    for (const auto& c : corners) {
-        span.bottom = std::min(span.bottom, c.y);
-        span.top = std::max(span.top, c.y);
-        span.left = std::min(span.left, c.x);
-        span.right = std::max(span.right, c.x);
-    }
-    return span;
-}
+using screentest::Span;
+using screentest::SpanOf;
 
 class EndLayout : public EndFixture, public testing::WithParamInterface<size_t> {
 protected:

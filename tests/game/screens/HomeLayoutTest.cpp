@@ -1,8 +1,8 @@
 #include "tests/game/screens/HomeFixture.h"
+#include "tests/game/screens/ScreenSpan.h"
 
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/screens/PlayPanel.h"
 #include "game/templates/EventsTemplates.h"
@@ -10,13 +10,14 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 namespace {
 
 using game::PlayPanel;
 using game::UIParams;
+using screentest::Span;
+using screentest::SpanOf;
 
 // The home screen with its real tab views.
 class HomeLayout : public hometest::HomeFixture {
@@ -33,21 +34,6 @@ protected:
     {
         engine::Screen::SetSize(1080, 1920);
         HomeFixture::TearDown();
-    }
-
-    struct Span {
-        float bottom, top;
-    };
-
-    static Span SpanOf(engine::Object* object)
-    {
-        const auto corners = engine::RectTransform::Of(object)->WorldCorners();
-        Span span{corners[0].y, corners[0].y};
-        for (const auto& c : corners) {
-            span.bottom = std::min(span.bottom, c.y);
-            span.top = std::max(span.top, c.y);
-        }
-        return span;
     }
 
     // Every picture and text of the view that shows, with its path; a masked area counts as one piece, since
