@@ -12,6 +12,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -80,6 +81,95 @@ namespace {
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+// SDL's software renderer finds each pixel's texel with 32-bit products of the triangle's area and the texel
+// coordinate: a big textured triangle overflows them and reads outside the texture (a whole 540x960 picture over a
+// 1080x1920 screen does, whatever its texture coordinates). Such triangles are cut into four at their edges'
+// midpoints until each stays well below the limit; the picture stays the same, as the texture mapping is linear
+// over a triangle. Triangles that share corners are cut alike, so a shared edge gets the same points on both sides
+// and no seam opens.
+constexpr double kMaxAreaTimesTexel = static_cast<double>(1 << 27);
+constexpr int kMaxCuts = 12;
+
+SDL_Vertex Midpoint(const SDL_Vertex& a, const SDL_Vertex& b)
+{
+    const auto mean = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x + y + 1) / 2); };
+    return SDL_Vertex{{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
+                      {mean(a.color.r, b.color.r), mean(a.color.g, b.color.g), mean(a.color.b, b.color.b),
+                       mean(a.color.a, b.color.a)},
+                      {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
+}
+
+// How many four-way cuts the triangle needs on a texture of `width` x `height` texels.
+int CutsNeeded(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, double width, double height)
+{
+    const double area2 = std::abs((static_cast<double>(b.position.x) - a.position.x) * (c.position.y - a.position.y) -
+                                  (static_cast<double>(b.position.y) - a.position.y) * (c.position.x - a.position.x));
+    double texel = 1;
+    for (const SDL_Vertex* v : {&a, &b, &c})
+        texel = std::max({texel, std::abs(v->tex_coord.x * width) + 1, std::abs(v->tex_coord.y * height) + 1});
+    int cuts = 0;
+    for (double product = area2 * 2 * texel; product >= kMaxAreaTimesTexel && cuts < kMaxCuts; product /= 4)
+        ++cuts;
+    return cuts;
+}
+
+void AddCutTriangle(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, int a, int b, int c, int cuts)
+{
+    if (cuts == 0) {
+        indices.insert(indices.end(), {a, b, c});
+        return;
+    }
+    const auto add = [&vertices](int p, int q) {
+        const SDL_Vertex middle = Midpoint(vertices[static_cast<size_t>(p)], vertices[static_cast<size_t>(q)]);
+        vertices.push_back(middle);
+        return static_cast<int>(vertices.size()) - 1;
+    };
+    const int ab = add(a, b), bc = add(b, c), ca = add(c, a);
+    AddCutTriangle(vertices, indices, a, ab, ca, cuts - 1);
+    AddCutTriangle(vertices, indices, ab, b, bc, cuts - 1);
+    AddCutTriangle(vertices, indices, ca, bc, c, cuts - 1);
+    AddCutTriangle(vertices, indices, ab, bc, ca, cuts - 1);
+}
+
+// The batch's triangles (`vertices` holds its corners), with the big ones cut; indices out of range are dropped.
+// True when a triangle was cut.
+bool CutBigTriangles(std::vector<SDL_Vertex>& vertices, const std::vector<int>& source, double width, double height,
+                     std::vector<int>& indices)
+{
+    const int count = static_cast<int>(vertices.size());
+    std::vector<int> piece(vertices.size());
+    for (int i = 0; i < count; ++i)
+        piece[static_cast<size_t>(i)] = i;
+    const auto find = [&piece](int i) {
+        while (piece[static_cast<size_t>(i)] != i)
+            i = piece[static_cast<size_t>(i)] = piece[static_cast<size_t>(piece[static_cast<size_t>(i)])];
+        return i;
+    };
+    std::vector<std::array<int, 3>> triangles;
+    for (size_t i = 0; i + 2 < source.size(); i += 3) {
+        const int a = source[i], b = source[i + 1], c = source[i + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count)
+            continue;
+        triangles.push_back({a, b, c});
+        piece[static_cast<size_t>(find(b))] = find(a);
+        piece[static_cast<size_t>(find(c))] = find(a);
+    }
+    std::vector<int> cuts(vertices.size(), 0);
+    for (const auto& [a, b, c] : triangles) {
+        int& most = cuts[static_cast<size_t>(find(a))];
+        most = std::max(most, CutsNeeded(vertices[static_cast<size_t>(a)], vertices[static_cast<size_t>(b)],
+                                         vertices[static_cast<size_t>(c)], width, height));
+    }
+    indices.clear();
+    bool cut = false;
+    for (const auto& [a, b, c] : triangles) {
+        const int needed = cuts[static_cast<size_t>(find(a))];
+        cut = cut || needed > 0;
+        AddCutTriangle(vertices, indices, a, b, c, needed);
+    }
+    return cut;
+}
+
 void DrawBatches(SDL_Renderer* renderer, TextureCache& textures, const DrawList& list)
 {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -87,7 +177,10 @@ void DrawBatches(SDL_Renderer* renderer, TextureCache& textures, const DrawList&
                            Channel(list.clearColor.b), 255);
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_RenderClear(renderer);
+    SDL_RendererInfo info{};
+    const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
     for (const DrawBatch& batch : list.batches) {
         if (batch.vertices.empty() || batch.indices.empty())
             continue;
@@ -107,10 +200,23 @@ void DrawBatches(SDL_Renderer* renderer, TextureCache& textures, const DrawList&
                                      {v.u, v.v}};
         }
         SDL_Texture* texture = textures.Get(batch.texture);
-        if (SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
-                               batch.indices.data(), static_cast<int>(batch.indices.size())) != 0) {
-            Log::Error("Drawing failed: {}", SDL_GetError());
-            return;
+        const int* drawn = batch.indices.data();
+        int count = static_cast<int>(batch.indices.size());
+        // SDL's software renderer draws two triangles in a row that look like a rectangle as one picture copy;
+        // cut pieces go one by one, so it never pairs them into a wrong rectangle.
+        int step = count;
+        if (texture && software) {
+            if (CutBigTriangles(vertices, batch.indices, batch.texture->Width(), batch.texture->Height(), indices))
+                step = 3;
+            drawn = indices.data();
+            count = static_cast<int>(indices.size());
+        }
+        for (int start = 0; start < count; start += step) {
+            if (SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), drawn + start,
+                                   std::min(step, count - start)) != 0) {
+                Log::Error("Drawing failed: {}", SDL_GetError());
+                return;
+            }
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);

@@ -204,11 +204,12 @@ NewCompletePanel* EndScreenTemplates::BuildNewCompletePanel(engine::Object* pare
     engine::Object* eventObj = BuildCompleteEvent(root);
     panel->EventObj = eventObj->GetComponent<CompleteEvent>();
 
-    engine::Object* card = Card("SuccessObj", root, {960, 1160}, "Level Complete", kJade);
+    // Low enough that, raised for the rows, the card ends above the first row's top at 1080x1920.
+    engine::Object* card = Card("SuccessObj", root, {960, 760}, "Level Complete", kJade);
     panel->SuccessObj = card;
-    panel->Stars = BuildStars(card, 300);
+    panel->Stars = BuildStars(card, 130);
 
-    engine::Object* strip = Piece("LevelProgress", card, {0, 40}, {880, 160});
+    engine::Object* strip = Piece("LevelProgress", card, {0, -90}, {880, 160});
     for (int i = 0; i < 5; ++i)
         panel->LevelProgressList.push_back(BuildLevelProgressItem(strip, -360.0f + 150.0f * i));
     panel->RewardBoxObj =
@@ -217,11 +218,12 @@ NewCompletePanel* EndScreenTemplates::BuildNewCompletePanel(engine::Object* pare
         TemplateParts::Picture("RewardEmptyObj", strip, {360, 0}, {150, 150}, "box_open")->GetObject();
     panel->RewardEmptyObj->SetActive(false);
 
-    panel->CurrentTimeText = TimeLine(card, "CurrentTimeText", {0, -120}, "Time");
-    panel->NewRecordObj = RecordMark(card, {0, -210});
-    panel->NextLevel = PressButton("NextLevel", card, {0, -400}, {560, 150}, kJade, "Next");
+    panel->CurrentTimeText = TimeLine(card, "CurrentTimeText", {-120, -215}, "Time");
+    panel->NewRecordObj = RecordMark(card, {300, -215});
+    panel->NextLevel = PressButton("NextLevel", card, {0, -320}, {560, 110}, kJade, "Next");
 
-    engine::Text* hint = Label("ContinueText", root, {0, -700}, {900, 80}, 44, kIvory, "Tap Next to play on");
+    // Under the lowest the rows reach (five rows) at 1080x1920.
+    engine::Text* hint = Label("ContinueText", root, {0, -870}, {900, 80}, 44, kIvory, "Tap Next to play on");
     panel->ContinueText = hint->GetObject()->AddComponent<engine::CanvasGroup>();
     hint->GetObject()->SetActive(false);
 

@@ -315,39 +315,41 @@ Object* LevelsTemplates::BuildDailyPuzzleUI()
     Object* root = Root("DailyPuzzleUI");
     auto* tab = root->AddComponent<DailyPuzzleUI>();
 
-    engine::Button* left = PictureButton("LeftBtn", root, {-400, -90}, {110, 110}, "btn_left", Image::Type::Simple);
-    engine::Button* right = PictureButton("RightBtn", root, {400, -90}, {110, 110}, "btn_right", Image::Type::Simple);
+    engine::Button* left = PictureButton("LeftBtn", root, {-400, -80}, {110, 110}, "btn_left", Image::Type::Simple);
+    engine::Button* right = PictureButton("RightBtn", root, {400, -80}, {110, 110}, "btn_right", Image::Type::Simple);
     Anchor(left->GetObject(), {0.5f, 1});
     Anchor(right->GetObject(), {0.5f, 1});
     tab->m_LeftBtn = left;
     tab->m_RightBtn = right;
-    tab->m_MonthYearText = P::Label("MonthYearText", root, {0, -90}, {600, 100}, 64, kWhite);
+    tab->m_MonthYearText = P::Label("MonthYearText", root, {0, -80}, {600, 100}, 64, kWhite);
     Anchor(tab->m_MonthYearText->GetObject(), {0.5f, 1});
 
-    Image* calendar = P::Picture("Calendar", root, {0, -590}, {1040, 880}, "panel_bg", Image::Type::Sliced);
+    // Month line, calendar, progress and Play fit the 1332 units the home screen leaves between header and tab bar.
+    Image* calendar = P::Picture("Calendar", root, {0, -565}, {1040, 840}, "panel_bg", Image::Type::Sliced);
     Anchor(calendar->GetObject(), {0.5f, 1});
     const char* week[7] = {"S", "M", "T", "W", "T", "F", "S"};
     constexpr float pitch = 128;
+    constexpr float rowPitch = 120;
     for (int d = 0; d < 7; ++d)
-        P::Label(std::string("Week") + std::to_string(d), calendar->GetObject(), {(d - 3) * pitch, 350}, {120, 60}, 40,
+        P::Label(std::string("Week") + std::to_string(d), calendar->GetObject(), {(d - 3) * pitch, 355}, {120, 60}, 40,
                  kBrown, week[d]);
     for (int i = 0; i < 42; ++i) {
         Object* cell = BuildDailyPuzzleItem();
         cell->SetParent(calendar->GetObject(), false);
         cell->SetName("Day" + std::to_string(i));
-        RectTransform::Of(cell)->SetAnchoredPosition({(i % 7 - 3) * pitch, 262 - (i / 7) * pitch});
+        RectTransform::Of(cell)->SetAnchoredPosition({(i % 7 - 3) * pitch, 262 - (i / 7) * rowPitch});
         tab->m_Items.emplace_back(cell->GetComponent<DailyPuzzleItem>());
     }
 
-    Object* progress = P::Piece("Progress", root, {0, -1110}, {1000, 180});
+    Object* progress = P::Piece("Progress", root, {0, -1075}, {1000, 170});
     Anchor(progress, {0.5f, 1});
     tab->m_MonthText = P::Label("MonthText", progress, {-110, 50}, {600, 60}, 44, kWhite);
     tab->m_MonthProgress = FillBar("MonthProgress", progress, {-110, -20}, {640, 50}, "progress_fill");
     tab->m_ProgressText = P::Label("ProgressText", progress, {-110, -20}, {300, 50}, 38, kWhite);
-    tab->m_BoxImage = P::Picture("BoxImage", progress, {370, 0}, {200, 180}, "box_closed");
+    tab->m_BoxImage = P::Picture("BoxImage", progress, {370, 0}, {190, 170}, "box_closed");
     tab->m_BoxSprites = {BoardTemplates::SharedSprite("box_closed"), BoardTemplates::SharedSprite("box_open")};
 
-    engine::Button* play = PictureButton("PlayBtn", root, {0, -1300}, {540, 150}, "btn_green");
+    engine::Button* play = PictureButton("PlayBtn", root, {0, -1240}, {540, 150}, "btn_green");
     Anchor(play->GetObject(), {0.5f, 1});
     tab->m_PlayBtn = play;
     Object* group = P::Piece("PlayGroup", play->GetObject(), {0, 0}, {540, 150});

@@ -123,8 +123,8 @@ TEST_F(LevelsScreenshot, TheDailyTabShowsTheMonthItsDaysAndProgress)
                         {"the empty first cell", 156, 328, kCream},
                         {"day 1, passed", 372, 298, kOrange},
                         {"day 6, open", 120, 430, kBrown},
-                        {"the month's progress, 5 of 31", 140, 1130, kGreen},
-                        {"the progress beyond it", 600, 1130, kDark},
+                        {"the month's progress, 5 of 31", 140, 1095, kGreen},
+                        {"the progress beyond it", 600, 1095, kDark},
                         {"the play button", 340, 1300, kGreen},
                     });
     EXPECT_EQ(tab->m_MonthYearText->GetText(), "Dec 2026");
