@@ -151,6 +151,23 @@ TEST_F(BlockReward, AnUnearnedVideoGrantsNothingAndLeavesTheClaimsToThePlayer)
     EXPECT_EQ(m_Earned, std::vector<std::string>{"Hint 2 Reward RelaxGame"});
 }
 
+TEST_F(BlockReward, AVideoAnsweredInsideTheRequestLeavesThePanelWorking)
+{
+    OpenGame();
+    const auto before = Counts();
+    m_Ads->answerInside = false;
+    CompleteRewardPanel* panel = OpenReward({{PropType::Hint, 2}});
+    panel->DoubleClaimBtn->Press();
+    EXPECT_TRUE(IsOpen(UIPath::CompleteRewardPanel));
+
+    // Unearned: the panel takes the next double, which is earned at once.
+    m_Ads->answerInside = true;
+    panel->DoubleClaimBtn->Press();
+    EXPECT_EQ(m_Ads->Count("rewarded"), 2u);
+    EXPECT_EQ(Counts()[1], before[1] + 4);
+    EXPECT_FALSE(IsOpen(UIPath::CompleteRewardPanel));
+}
+
 TEST_F(BlockReward, WithoutAVideoTheToastShowsAndThePanelStays)
 {
     OpenGame();
