@@ -137,7 +137,7 @@ Lumafen::RewardList CompleteRewardPanel::rewardDict(int mul) const
 
 void CompleteRewardPanel::GetReward(const RewardInfo& info, int mul)
 {
-    RewardGrant::Grant(info, SourceOf(mul));
+    RewardGrant::Grant({info}, SourceOf(mul), mul);
 }
 
 ResCart CompleteRewardPanel::GetResCart(bool isAd)

@@ -168,6 +168,30 @@ TEST_F(BlockReward, AVideoAnsweredInsideTheRequestLeavesThePanelWorking)
     EXPECT_FALSE(IsOpen(UIPath::CompleteRewardPanel));
 }
 
+TEST_F(BlockReward, AGrantTakesTheAmountAsManyTimesAsAskedAndReportsAVideosGrantFromTwo)
+{
+    OpenGame();
+    struct Case {
+        int mul;
+        int granted;
+        const char* report;
+    };
+    const Case cases[] = {
+        {1, 2, "Hint 2 Reward RelaxGame"},
+        {2, 4, "Hint 4 AdReward RelaxGameAd"},
+        {3, 6, "Hint 6 AdReward RelaxGameAd"},
+        {5, 10, "Hint 10 AdReward RelaxGameAd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mul);
+        m_Earned.clear();
+        const int before = Counts()[1];
+        CompleteRewardPanel::GetReward({PropType::Hint, 2}, c.mul);
+        EXPECT_EQ(Counts()[1], before + c.granted);
+        EXPECT_EQ(m_Earned, std::vector<std::string>{c.report});
+    }
+}
+
 TEST_F(BlockReward, WithoutAVideoTheToastShowsAndThePanelStays)
 {
     OpenGame();
