@@ -106,7 +106,8 @@ void CompleteRewardPanel::OnDoubleClaimClick()
     const std::vector<RewardInfo> rewards = m_RewardInfoList;
     // Set before the request: the answer may come inside it.
     m_Waiting = true;
-    const bool asked = VideoReward::Request(AdPlacement::Reward::RelaxDoubleReward, rewardDict(2), [self, rewards](bool earned) {
+    const std::string placement = AdPlacement::Reward::RelaxDoubleReward;
+    const bool asked = VideoReward::Request(placement, rewardDict(2), [self, rewards](bool earned) {
         CompleteRewardPanel* panel = self.Get();
         if (!earned) {
             if (panel)
