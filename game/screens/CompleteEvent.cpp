@@ -178,16 +178,18 @@ void CompleteEvent::ShowEvents(engine::Sequence* seq)
     for (size_t i = 0; i < eventList.size(); ++i) {
         const MahEvent& row = eventList[i];
         engine::Object* object = engine::Resources::Instantiate(EventItem, EventContent.Get());
-        object->SetAsFirstSibling();
-        object->SetActive(true);
-        auto* item = object->GetComponent<CompleteEventItem>();
+        auto* item = object ? object->GetComponent<CompleteEventItem>() : nullptr;
         if (!item) {
-            engine::Log::Error("CompleteEvent: the row template has no CompleteEventItem");
-            engine::Object::Destroy(object);
+            engine::Log::Error(object ? "CompleteEvent: the row template has no CompleteEventItem"
+                                      : "CompleteEvent: the row template built nothing");
+            if (object)
+                engine::Object::Destroy(object);
             // Rows and items stay index for index.
             eventList.resize(i);
             break;
         }
+        object->SetAsFirstSibling();
+        object->SetActive(true);
         item->isComplete = Reached(row);
         const bool withAnim = row.type != MahEventType::Feat;
         engine::Ref<CompleteEventItem> handle(item);

@@ -104,7 +104,10 @@ void CompleteRewardPanel::OnDoubleClaimClick()
     AudioModule::Instance().PlayAudioEffect("click");
     engine::Ref<CompleteRewardPanel> self = this;
     const std::vector<RewardInfo> rewards = m_RewardInfoList;
-    m_Waiting = VideoReward::Request(AdPlacement::Reward::RelaxDoubleReward, rewardDict(2), [self, rewards](bool earned) {
+    // Set before the request: the answer may come inside it.
+    m_Waiting = true;
+    const std::string placement = AdPlacement::Reward::RelaxDoubleReward;
+    const bool asked = VideoReward::Request(placement, rewardDict(2), [self, rewards](bool earned) {
         CompleteRewardPanel* panel = self.Get();
         if (!earned) {
             if (panel)
@@ -120,6 +123,8 @@ void CompleteRewardPanel::OnDoubleClaimClick()
             UIManager::Instance()->CloseUI(panel);
         }
     });
+    if (!asked)
+        m_Waiting = false;
 }
 
 Lumafen::RewardList CompleteRewardPanel::rewardDict(int mul) const
@@ -133,7 +138,7 @@ Lumafen::RewardList CompleteRewardPanel::rewardDict(int mul) const
 
 void CompleteRewardPanel::GetReward(const RewardInfo& info, int mul)
 {
-    RewardGrant::Grant(info, SourceOf(mul));
+    RewardGrant::Grant({info}, SourceOf(mul), mul);
 }
 
 ResCart CompleteRewardPanel::GetResCart(bool isAd)

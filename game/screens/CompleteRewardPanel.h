@@ -50,7 +50,7 @@ public:
     void OnDoubleClaimClick();
     // The video's reward: each prop's currency name and `mul` times its amount.
     Lumafen::RewardList rewardDict(int mul) const;
-    // Grants one reward once (mul 1) or doubled (mul 2 or more).
+    // Grants one reward `mul` times over: reported as a plain reward for mul 1, as a video's for 2 or more.
     static void GetReward(const RewardInfo& info, int mul);
     // The analytics cart of a grant by the current mode.
     static ResCart GetResCart(bool isAd);

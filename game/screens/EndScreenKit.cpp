@@ -161,8 +161,9 @@ void EndScreenKit::ShowFailCard(engine::Object* card, const engine::Ref<engine::
     const int props = PlayerDataModule::Instance().RevivePropCount();
     if (propNum)
         propNum->SetText(std::to_string(props));
+    // With none left the button still takes taps: the tap is reported and then does nothing.
     if (propRevive)
-        propRevive->SetInteractable(props > 0);
+        propRevive->SetInteractable(true);
 }
 
 void EndScreenKit::VideoRevive(std::function<void()> revive)

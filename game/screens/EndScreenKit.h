@@ -73,7 +73,7 @@ struct EndScreenKit {
     static void CountFirstDayWin();
 
     // The failure card as every show sets it up: both revive buttons shown, the card sized 960 by 1060, the
-    // revive props owned on the prop button, which takes taps only while one is left.
+    // revive props owned on the prop button, which takes taps also when none is left.
     static void ShowFailCard(engine::Object* card, const engine::Ref<engine::Button>& videoRevive,
                              const engine::Ref<engine::Button>& propRevive, engine::Text* propNum);
 

@@ -65,7 +65,9 @@ void FreePropPanel::OnClickAdBtn()
     AudioModule::Instance().PlayAudioEffect("click");
     const RewardInfo reward{propType, m_RewardNum};
     engine::Ref<FreePropPanel> self = this;
-    m_Waiting = VideoReward::Request(GetAdRewardType(), GetAdRewardDict(), [self, reward](bool earned) {
+    // Set before the request: the answer may come inside it.
+    m_Waiting = true;
+    const bool asked = VideoReward::Request(GetAdRewardType(), GetAdRewardDict(), [self, reward](bool earned) {
         if (!earned) {
             if (FreePropPanel* panel = self.Get())
                 panel->m_Waiting = false;
@@ -77,6 +79,8 @@ void FreePropPanel::OnClickAdBtn()
             UIManager::Instance()->CloseUI(panel);
         }
     });
+    if (!asked)
+        m_Waiting = false;
 }
 
 void FreePropPanel::OnClickCloseBtn()

@@ -93,12 +93,20 @@ bool NewCompletePanel::IsShown() const
 
 void NewCompletePanel::Hide()
 {
-    // The entrance, the star sequence and the pulse all have the panel as their target.
+    // The entrance, the star sequence, the pulse and the rows' re-lay all have the panel as their target.
     engine::Tweens::Kill(this);
     m_StarSequence = {};
     continueSeq = {};
     canClick = false;
     GetObject()->SetActive(false);
+    // A level loaded before the box shook open must not cost the player the block's reward.
+    OpenPendingReward();
+}
+
+void NewCompletePanel::OpenPendingReward()
+{
+    if (m_PendingBlockEnd != 0)
+        OpenBlockReward(m_PendingBlockEnd);
 }
 
 void NewCompletePanel::Complete(GameMode gameMode, bool oldLevel, bool isSuccess, int CurrentLevel,
@@ -113,14 +121,20 @@ void NewCompletePanel::Complete(GameMode gameMode, bool oldLevel, bool isSuccess
 
     // 2. The card.
     m_StarSequence.Kill();
+    OpenPendingReward();
     Stars.Reset(false);
     m_GameMode = gameMode;
     Level = CurrentLevel;
     isOldLevel = oldLevel;
     hasInter = true;
     GetObject()->SetActive(true);
+    if (m_CanvasGroup)
+        m_CanvasGroup->SetInteractable(true);
     if (EventObj)
         EventObj->GetObject()->SetActive(false);
+    // The rows take taps once the star sequence is over: a row's Play would cut it short.
+    if (engine::CanvasGroup* group = GroupOf(EventObj))
+        group->SetInteractable(false);
     if (ContinueText)
         ContinueText->GetObject()->SetActive(false);
     if (SuccessObj)
@@ -159,6 +173,7 @@ void NewCompletePanel::Complete(GameMode gameMode, bool oldLevel, bool isSuccess
     PlayerDataModule& player = PlayerDataModule::Instance();
     player.SetLevelInterval(player.LevelInterval() + 1);
     const bool shouldReward = blockFull && !oldLevel;
+    m_PendingBlockEnd = shouldReward && RewardBoxObj ? blockEnd : 0;
     if (RewardBoxObj)
         RewardBoxObj->SetActive(!(blockFull && oldLevel));
     if (RewardEmptyObj)
@@ -248,6 +263,7 @@ void NewCompletePanel::StartStarSequence(int stars, bool shouldReward, int block
 
 void NewCompletePanel::OpenBlockReward(int blockEnd)
 {
+    m_PendingBlockEnd = 0;
     if (RewardBoxObj)
         RewardBoxObj->SetActive(false);
     if (RewardEmptyObj)
@@ -261,6 +277,8 @@ void NewCompletePanel::OpenBlockReward(int blockEnd)
 void NewCompletePanel::ShowContinue()
 {
     canClick = true;
+    if (engine::CanvasGroup* group = GroupOf(EventObj))
+        group->SetInteractable(true);
     if (ContinueText) {
         ContinueText->GetObject()->SetActive(true);
         ContinueText->SetAlpha(1);
@@ -291,6 +309,7 @@ void NewCompletePanel::OnEventUpdate(const EventInfo& /*info*/)
         else
             EventObj->GetObject()->SetActive(false);
     }
+    sequence.SetTarget(this);
 }
 
 void NewCompletePanel::RequestReview()
@@ -329,8 +348,11 @@ void NewCompletePanel::OnNextLevelClick()
 {
     if (!canClick)
         return;
-    // One Next per show: a second tap before the fade ends would load past the next level.
+    // One Next per show: a second tap before the fade ends would load past the next level, and a row's Play
+    // during the fade would load a level of its own.
     canClick = false;
+    if (m_CanvasGroup)
+        m_CanvasGroup->SetInteractable(false);
     if (ReviewOn())
         LaunchReview();
     EndScreenKit::PlaySound("click");

@@ -32,7 +32,8 @@ struct EventInfo;
 // day's quests and feats follow. Next leads on to the next level behind an interstitial, or the cross-promotion
 // dialog at every tenth level. It also counts first-day wins and asks the store for a review on the win of the
 // fifth Relax level. A component of the game scene that the level controller holds; hidden between shows. Next
-// is dead until the stars have landed and acts once per show.
+// and the rows are dead until the stars have landed and the panel takes no taps after Next; a block reward the
+// sequence has not opened yet opens when the panel hides.
 class NewCompletePanel : public engine::Component, public INewCompletePanel {
 public:
     engine::Ref<engine::CanvasGroup> m_CanvasGroup;
@@ -84,6 +85,8 @@ private:
     void LaunchReview();
     void StartStarSequence(int stars, bool shouldReward, int blockEnd, float offsetY);
     void OpenBlockReward(int blockEnd);
+    // Opens the block reward that the star sequence has not opened yet, if any.
+    void OpenPendingReward();
     void ShowContinue();
 
     engine::RoutineHandle FireCoroutine;
@@ -92,6 +95,8 @@ private:
     engine::Ref<engine::Object> m_WonComplete;
     engine::Sequence m_StarSequence;
     bool m_Listening = false;
+    // The block end of a reward the star sequence is still to open; 0 when none is pending.
+    int m_PendingBlockEnd = 0;
 };
 
 } // namespace game

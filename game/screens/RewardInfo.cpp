@@ -166,6 +166,11 @@ bool AddToStore(PropType propType, int count)
 
 void RewardGrant::Grant(const std::vector<RewardInfo>& rewards, RewardSource source)
 {
+    Grant(rewards, source, source == RewardSource::BlockDoubled ? 2 : 1);
+}
+
+void RewardGrant::Grant(const std::vector<RewardInfo>& rewards, RewardSource source, int times)
+{
     const auto [type, cart] = TypeAndCart(source);
     const std::string typeName = EnumName(type);
     const std::string cartName = EnumName(cart);
@@ -176,9 +181,9 @@ void RewardGrant::Grant(const std::vector<RewardInfo>& rewards, RewardSource sou
                                  + " skipped");
             continue;
         }
-        if (reward.m_Num <= 0)
+        const int count = ClampToInt32(int64_t{reward.m_Num} * times);
+        if (reward.m_Num <= 0 || count <= 0)
             continue;
-        const int count = source == RewardSource::BlockDoubled ? AddClamped(reward.m_Num, reward.m_Num) : reward.m_Num;
         AddToStore(reward.m_PropType, count);
         if (Report)
             Report(EnumName(*resource), count, typeName, cartName);

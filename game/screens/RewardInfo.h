@@ -51,7 +51,7 @@ struct FreePropProduct {
 // Where a grant came from; fixes the type and cart its earning is reported with.
 enum class RewardSource {
     Block,        // block reward, single
-    BlockDoubled, // block reward doubled by a video: twice the count is granted
+    BlockDoubled, // block reward multiplied by a video: twice the count unless told otherwise
     GameVideo,    // free prop by video on the game screen
     Month,        // month reward of the daily calendar
     Quest,        // daily-quest reward
@@ -76,6 +76,8 @@ struct RewardGrant {
     // former), then refreshes the toolbar once when the game screen is up.
     static void Grant(const std::vector<RewardInfo>& rewards, RewardSource source);
     static void Grant(const RewardInfo& reward, RewardSource source);
+    // The same with each count taken `times` times (BlockDoubled alone grants twice in the forms above).
+    static void Grant(const std::vector<RewardInfo>& rewards, RewardSource source, int times);
 };
 
 } // namespace game

@@ -151,6 +151,47 @@ TEST_F(BlockReward, AnUnearnedVideoGrantsNothingAndLeavesTheClaimsToThePlayer)
     EXPECT_EQ(m_Earned, std::vector<std::string>{"Hint 2 Reward RelaxGame"});
 }
 
+TEST_F(BlockReward, AVideoAnsweredInsideTheRequestLeavesThePanelWorking)
+{
+    OpenGame();
+    const auto before = Counts();
+    m_Ads->answerInside = false;
+    CompleteRewardPanel* panel = OpenReward({{PropType::Hint, 2}});
+    panel->DoubleClaimBtn->Press();
+    EXPECT_TRUE(IsOpen(UIPath::CompleteRewardPanel));
+
+    // Unearned: the panel takes the next double, which is earned at once.
+    m_Ads->answerInside = true;
+    panel->DoubleClaimBtn->Press();
+    EXPECT_EQ(m_Ads->Count("rewarded"), 2u);
+    EXPECT_EQ(Counts()[1], before[1] + 4);
+    EXPECT_FALSE(IsOpen(UIPath::CompleteRewardPanel));
+}
+
+TEST_F(BlockReward, AGrantTakesTheAmountAsManyTimesAsAskedAndReportsAVideosGrantFromTwo)
+{
+    OpenGame();
+    struct Case {
+        int mul;
+        int granted;
+        const char* report;
+    };
+    const Case cases[] = {
+        {1, 2, "Hint 2 Reward RelaxGame"},
+        {2, 4, "Hint 4 AdReward RelaxGameAd"},
+        {3, 6, "Hint 6 AdReward RelaxGameAd"},
+        {5, 10, "Hint 10 AdReward RelaxGameAd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mul);
+        m_Earned.clear();
+        const int before = Counts()[1];
+        CompleteRewardPanel::GetReward({PropType::Hint, 2}, c.mul);
+        EXPECT_EQ(Counts()[1], before + c.granted);
+        EXPECT_EQ(m_Earned, std::vector<std::string>{c.report});
+    }
+}
+
 TEST_F(BlockReward, WithoutAVideoTheToastShowsAndThePanelStays)
 {
     OpenGame();

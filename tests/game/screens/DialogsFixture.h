@@ -22,20 +22,32 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace dialogstest {
 
-// The shared fake back end, with a way to end the video that is out.
+// The shared fake back end, with a way to end the video that is out, or to end it inside the request as a back
+// end that answers at once does.
 class FakeAds : public testsupport::FakeAdsImpl {
 public:
+    bool ShowRewardedVideo(const std::string& placement, const Lumafen::RewardList& rewardList,
+                           const Lumafen::ParamMap* customData, std::function<void(bool)> rewardCallback) override
+    {
+        const bool shown = FakeAdsImpl::ShowRewardedVideo(placement, rewardList, customData, std::move(rewardCallback));
+        if (shown && answerInside)
+            lastRewardCallback(*answerInside);
+        return shown;
+    }
     void Answer(bool earned)
     {
         ASSERT_TRUE(lastRewardCallback) << "no video is out";
         auto result = lastRewardCallback;
         result(earned);
     }
+
+    std::optional<bool> answerInside;
 };
 
 // End screens that record what the reward panel cancels.

@@ -81,18 +81,29 @@ TEST_F(FreeProp, EachOfferShowsItsPropAndAnEarnedVideoGrantsItsAmount)
 TEST_F(FreeProp, AVideoClosedEarlyGrantsNothingAndTheOfferStaysForAnotherTry)
 {
     OpenGame();
-    const int before = Count(PropType::Hint);
-    FreePropPanel* panel = OpenOffer(PropType::Hint);
-    panel->AdWatchBtn->Press();
-    m_Ads->Answer(false);
-    EXPECT_EQ(Count(PropType::Hint), before);
-    EXPECT_TRUE(m_Earned.empty());
-    EXPECT_TRUE(IsOpen(UIPath::FreePropPanel));
+    // The back end answers later, or inside the request itself.
+    for (const bool inside : {false, true}) {
+        SCOPED_TRACE(inside ? "answered inside the request" : "answered later");
+        m_Ads->calls.clear();
+        m_Earned.clear();
+        const int before = Count(PropType::Hint);
+        FreePropPanel* panel = OpenOffer(PropType::Hint);
+        if (inside)
+            m_Ads->answerInside = false;
+        panel->AdWatchBtn->Press();
+        if (!inside)
+            m_Ads->Answer(false);
+        EXPECT_EQ(Count(PropType::Hint), before);
+        EXPECT_TRUE(m_Earned.empty());
+        EXPECT_TRUE(IsOpen(UIPath::FreePropPanel));
 
-    panel->AdWatchBtn->Press();
-    EXPECT_EQ(m_Ads->Count("rewarded Hint"), 2u);
-    m_Ads->Answer(true);
-    EXPECT_EQ(Count(PropType::Hint), before + 2);
+        m_Ads->answerInside.reset();
+        panel->AdWatchBtn->Press();
+        EXPECT_EQ(m_Ads->Count("rewarded Hint"), 2u);
+        m_Ads->Answer(true);
+        EXPECT_EQ(Count(PropType::Hint), before + 2);
+        StepSeconds(0.5f);
+    }
 }
 
 TEST_F(FreeProp, WithoutAVideoTheToastShowsAndTheOfferStays)

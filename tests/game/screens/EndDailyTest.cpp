@@ -201,7 +201,10 @@ TEST_F(EndDaily, LostDayRetriesOrRevivesOncePerShow)
     panel = Lose(controller, day);
     StepSeconds(0.35f);
     EXPECT_EQ(panel->PropNum->GetText(), "0");
-    panel->OnRevivePropClick();
+    // With none left a tap on the prop button is still reported and leaves the card as it is.
+    Press(panel->ReviveWithProp);
+    EXPECT_EQ(Sent("FailPropReviveClick:" + std::to_string(kDayLevel)), 2u);
+    EXPECT_TRUE(panel->m_CanvasGroup->Interactable());
     EXPECT_EQ(Sent("DailyFailReviveButtonClick"), 0u);
     panel->OnClickReviveBtn();
     panel->OnClickReviveBtn();

@@ -158,12 +158,13 @@ TEST_F(EndFailure, PropReviveSpendsOneReviveWithTheCartOfTheMode)
         EXPECT_EQ(Sent("FailPropReviveClick:3"), 1u);
         m_Analytics.clear();
 
-        // The next failure shows none left; the prop button then does nothing and the other two still work.
+        // The next failure shows none left; a tap on the prop button is reported, then does nothing, and the
+        // other two still work.
         panel = Lose(controller, c.mode, 3);
         EXPECT_EQ(panel->PropNum->GetText(), "0");
-        EXPECT_FALSE(panel->ReviveWithProp->Interactable());
-        panel->OnRevivePropClick();
-        Step();
+        Press(panel->ReviveWithProp);
+        EXPECT_EQ(Sent("FailPropReviveClick:3"), 1u);
+        EXPECT_TRUE(panel->canClick);
         EXPECT_TRUE(panel->GetObject()->ActiveSelf());
         EXPECT_EQ(player.RevivePropCount(), 0);
         EXPECT_EQ(Spends().size(), spends + 1);

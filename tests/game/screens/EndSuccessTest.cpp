@@ -6,6 +6,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/PlayerDataModule.h"
 #include "game/screens/CompleteEvent.h"
+#include "game/screens/CompleteEventItem.h"
 #include "game/screens/LevelProgressItem.h"
 #include "game/screens/RewardInfo.h"
 #include "game/screens/TitleUp.h"
@@ -140,6 +141,100 @@ TEST_F(EndSuccess, CardMakesRoomForTheDaysQuestsAndTakesItBackWhenTheyAreGone)
     StepSeconds(0.4f);
     EXPECT_NEAR(panel->SuccessObj->GetTransform()->LocalPosition().y, 0, 0.5f);
     EXPECT_FALSE(events->GetObject()->ActiveSelf());
+
+    // A level loaded while the card slides back stops the slide with the screen.
+    WinAtOnce(controller, GameMode::Relax, 0);
+    StepSeconds(4);
+    ASSERT_TRUE(events->hasEvents());
+    events->eventList.clear();
+    game::EventManager::Instance().TriggerEvent(game::EventName::UI_UPDATE_FEAT_ITEM);
+    StepSeconds(0.1f);
+    const float sliding = panel->SuccessObj->GetTransform()->LocalPosition().y;
+    EXPECT_GT(sliding, 1);
+    StartFresh(controller, GameMode::Relax, 1);
+    StepSeconds(0.4f);
+    EXPECT_FLOAT_EQ(panel->SuccessObj->GetTransform()->LocalPosition().y, sliding);
+}
+
+// A win of Relax level id 4 over stars on 0..3, so the block's box shakes open, with one Hero quest whose row
+// leads to Hero. Returns on the frame the quest row has come in, before the box has shaken.
+class EndSuccessRows : public EndSuccess {
+protected:
+    void SetUp() override
+    {
+        EndSuccess::SetUp();
+        WriteLevels("Relax", 6);
+        WriteLevels("Hero", 2);
+        m_Controller = OpenGame();
+        for (int id = 0; id < 4; ++id)
+            m_Data->SaveStar(GameMode::Relax, id, 3);
+        m_Data->TaskDict.Clear();
+        m_Data->TaskDict.Set(game::TaskType::HeroLevel, game::MahTask(game::TaskType::HeroLevel, 3));
+    }
+
+    game::CompleteEventItem* WinUntilTheRowIsIn(int level = 4)
+    {
+        WinAtOnce(m_Controller, GameMode::Relax, level);
+        game::CompleteEvent* events = Panel()->EventObj.Get();
+        for (int frame = 0; frame < 200; ++frame) {
+            if (!events->eventItemList.empty() && events->eventItemList[0]->GetObject()->ActiveInHierarchy())
+                return events->eventItemList[0].Get();
+            Step();
+        }
+        ADD_FAILURE() << "no quest row came in";
+        return nullptr;
+    }
+
+    GameController* m_Controller = nullptr;
+};
+
+TEST_F(EndSuccessRows, ARowTakesNoTapsWhileTheStarsRunAndALevelLoadedMeanwhileStillOpensTheBlockReward)
+{
+    NewCompletePanel* panel = Panel();
+    game::CompleteEventItem* row = WinUntilTheRowIsIn();
+    ASSERT_TRUE(row && row->PlayBtn->GetObject()->ActiveInHierarchy());
+    ASSERT_TRUE(endtest::g_Opened.empty()) << "the box has not shaken yet";
+    row->PlayBtn->Press();
+    Step();
+    EXPECT_EQ(Sent("CompletePlayClick"), 0u);
+    EXPECT_EQ(m_Controller->CurGameMode(), GameMode::Relax);
+    EXPECT_TRUE(panel->IsShown());
+
+    // A level loaded before the shake (as a tap would have) hides the screen and opens the reward at once, once.
+    m_Controller->Load(GameMode::Hero, -100);
+    EXPECT_FALSE(panel->IsShown());
+    ASSERT_EQ(OpenedCount(game::UIPath::CompleteRewardPanel), 1u);
+    EXPECT_EQ(std::any_cast<std::vector<game::RewardInfo>>(endtest::g_Opened[0].params[0]),
+              *game::RewardInfo::GetCompleteReward(5, GameMode::Relax));
+    StepSeconds(4);
+    EXPECT_EQ(OpenedCount(game::UIPath::CompleteRewardPanel), 1u);
+}
+
+TEST_F(EndSuccessRows, ARowTakesTapsOnceTheStarsHaveEndedButNotDuringNextsFade)
+{
+    struct Case {
+        const char* name;
+        bool next; // Next is tapped first
+    };
+    const Case cases[] = {{"after the stars", false}, {"during Next's fade", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewCompletePanel* panel = Panel();
+        game::CompleteEventItem* row = WinUntilTheRowIsIn(c.next ? 4 : 5);
+        ASSERT_TRUE(row);
+        StepSeconds(4);
+        ASSERT_TRUE(panel->canClick);
+        m_Analytics.clear();
+        if (c.next)
+            Press(panel->NextLevel);
+        row->PlayBtn->Press();
+        StepSeconds(0.5f);
+        EXPECT_EQ(Sent("CompletePlayClick"), c.next ? 0u : 1u);
+        EXPECT_EQ(m_Controller->CurGameMode(), c.next ? GameMode::Relax : GameMode::Hero);
+        EXPECT_EQ(Sent("LoadLevel:") + Sent("LoadHeroLevel:"), 1u) << "one level loads";
+        EXPECT_EQ(Sent("LoadLevel:5"), c.next ? 1u : 0u);
+        StepSeconds(1.5f);
+    }
 }
 
 TEST_F(EndSuccess, LevelLoadedDuringTheEntranceLeavesTheScreenHidden)

@@ -495,6 +495,42 @@ TEST_F(EventsList, PlayingAQuestWithoutALevelControllerOnlyLogsAndReports)
     EXPECT_TRUE(m_Log.Contains("no level controller"));
 }
 
+TEST_F(EventsList, ARowTemplateThatFailsStopsTheRowsWithTheListKeptToThoseMade)
+{
+    struct Case {
+        const char* name;
+        int good; // rows the template builds before it fails
+        bool bare; // it then builds an object without the row component, else nothing at all
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"builds nothing", 0, false, "row template built nothing"},
+        {"builds nothing after two rows", 2, false, "row template built nothing"},
+        {"builds a bare object after one row", 1, true, "has no CompleteEventItem"},
+    };
+    const engine::TemplateBuilder real = m_List->EventItem;
+    for (TaskType type : {TaskType::Star, TaskType::Relax, TaskType::HeroLevel})
+        AddTask(type, 15, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Log.Clear();
+        int built = 0;
+        m_List->EventItem = [&]() -> engine::Object* {
+            if (built++ < c.good)
+                return real();
+            return c.bare ? engine::CreateUIObject("Bare") : nullptr;
+        };
+        PlayLevel(nullptr);
+        EXPECT_EQ(m_List->eventList.size(), static_cast<size_t>(c.good));
+        EXPECT_EQ(m_List->eventItemList.size(), static_cast<size_t>(c.good));
+        EXPECT_TRUE(m_Log.Contains(c.logged));
+        // The rows made still work: the list restarts cleanly on the next level.
+        m_List->CompleteTasks();
+        StepSeconds(1);
+    }
+    m_List->EventItem = real;
+}
+
 TEST_F(EventsList, ALevelStartForgetsTheLastRows)
 {
     AddTask(TaskType::Star, 15, 3);
