@@ -278,6 +278,40 @@ TEST_F(HomeSettings, RetryStartsTheLevelAgain)
     EXPECT_EQ(Events("RetryButtonClick"), 1);
 }
 
+TEST_F(HomeSettings, ASecondTapDuringTheCloseActsNoMore)
+{
+    game::GameController* controller = OpenScene();
+    auto [a, b] = FreePair(controller);
+    ASSERT_TRUE(a && b);
+    Tap(a);
+    Tap(b);
+    StepSeconds(1.2f);
+    struct Case {
+        const char* name;
+        engine::Ref<engine::Button> SettingPanel::*button;
+        const char* event;
+    };
+    const Case cases[] = {
+        {"retry", &SettingPanel::RetryBtn, "RetryButtonClick"},
+        {"continue", &SettingPanel::ContinueBtn, "ContinueButtonClick"},
+        {"home", &SettingPanel::HomeBtn, "SettingHomeBtnClick"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::UIManager::Instance()->CloseUI(game::UIPath::PlayPanel);
+        StepSeconds(1.0f);
+        const engine::Ref<SettingPanel> panel(Pause(controller));
+        ASSERT_TRUE(panel);
+        (panel.Get()->*c.button)->Press();
+        Step(2);
+        ASSERT_TRUE(panel) << "still closing";
+        (panel.Get()->*c.button)->Press();
+        StepSeconds(1.5f);
+        EXPECT_EQ(Events(c.event), 1);
+        EXPECT_FALSE(IsOpen(game::UIPath::SettingPanel));
+    }
+}
+
 TEST_F(HomeSettings, ClosingTheHomeSettingsLeavesTheLevelPaused)
 {
     game::GameController* controller = OpenScene();
