@@ -147,6 +147,8 @@ void Resources::RegisterTemplate(const std::string& path, TemplateBuilder builde
 
 bool Resources::HasTemplate(const std::string& path) { return Templates().count(path) > 0; }
 
+void Resources::UnregisterTemplate(const std::string& path) { Templates().erase(path); }
+
 std::shared_ptr<TemplateBuilder> Resources::LoadTemplate(const std::string& path)
 {
     auto it = Templates().find(path);

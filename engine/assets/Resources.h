@@ -73,6 +73,8 @@ public:
 
     static void RegisterTemplate(const std::string& path, TemplateBuilder builder);
     static bool HasTemplate(const std::string& path);
+    // Takes a template out of the registry; a path that is not registered is no error.
+    static void UnregisterTemplate(const std::string& path);
     // The builder registered under a path; nothing and a log line when none is.
     static std::shared_ptr<TemplateBuilder> LoadTemplate(const std::string& path);
     static std::shared_ptr<TemplateRequest> LoadTemplateAsync(const std::string& path);

@@ -793,7 +793,7 @@ void GameController::OnHomeClick()
         case PlayBtnState::Unlock_Special: tab = 1; break;
         }
     }
-    UIManager::Instance()->ShowUI(UIPath::PlayPanel, false, UIParams{tab});
+    UIManager::Instance()->ShowUI(UIPath::PlayPanel, true, UIParams{tab});
     ShowBottom(false);
 }
 

@@ -94,6 +94,9 @@ void UIBase::Close(bool /*isAutoDestroy*/)
     // animations do not fight over the content.
     if (m_ShowTween.IsActive())
         m_ShowTween.Complete();
+    // Still drawn while it animates away, but its buttons must not act a second time. It keeps blocking taps, so
+    // none reaches what lies under it either.
+    Group()->SetInteractable(false);
     engine::Object* contentObject = m_Content.Get();
     if (!contentObject || ShowType == PanelShowType::None) {
         DoClose();

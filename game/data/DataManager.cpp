@@ -469,13 +469,19 @@ void DataManager::UpdateTask(TaskType taskType, int value, bool minus)
         task->UpdateTask(value, minus);
 }
 
+bool DataManager::RollTaskDay()
+{
+    if (!CheckTaskDay())
+        return false;
+    LoadEvent();
+    return true;
+}
+
 bool DataManager::RewardTask(TaskType taskType)
 {
-    if (CheckTaskDay()) {
-        // The task being claimed belonged to the day that has just ended.
-        LoadEvent();
+    // The task being claimed belonged to the day that has just ended.
+    if (RollTaskDay())
         return false;
-    }
     MahTask* task = TaskDict.Find(taskType);
     if (!task || !task->RewardTask())
         return false;

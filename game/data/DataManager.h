@@ -112,6 +112,8 @@ public:
     // Applies a play event to today's task of that type. A new day regenerates the tasks first; an undo that
     // arrives with the new day is dropped.
     void UpdateTask(TaskType taskType, int value = 1, bool minus = false);
+    // When the held tasks are of a day that has ended: today's tasks, with today's box unclaimed; true then.
+    bool RollTaskDay();
     // Claims a complete task and saves; false (saving nothing) for a claimed, incomplete or absent task, and when
     // the day has just rolled over.
     bool RewardTask(TaskType taskType);

@@ -329,16 +329,21 @@ void DailyPuzzleUI::OnRightClick()
 void DailyPuzzleUI::OnPlayClick()
 {
     ScreenParts::PlayClick();
-    if (!m_CanClickBtn || !m_CheckedDayData)
+    if (!m_CanClickBtn || !m_CheckedDayData || m_WaitingVideo)
         return;
     if (m_CheckedDayData->CheckNeedVideo(m_NowDate)) {
         const engine::Ref<DailyPuzzleUI> self(this);
+        // Set before the request: a back end may answer inside it.
+        m_WaitingVideo = true;
         const bool shown = Lumafen::AdManager::ShowRewardedAd("Daily", {{"daily_level", 1}}, nullptr, [self](bool) {
-            if (DailyPuzzleUI* me = self.Get())
+            if (DailyPuzzleUI* me = self.Get()) {
+                me->m_WaitingVideo = false;
                 me->StartDaily();
+            }
         });
         if (shown)
             return;
+        m_WaitingVideo = false;
     }
     StartDaily();
 }

@@ -62,6 +62,8 @@ public:
     DailyPuzzleDayPtr m_CheckedDayData;
     std::function<void(bool)> m_CanClickAction;
     bool m_IsFirstShow = false;
+    // A past day's video is out: Play waits for its answer instead of asking again.
+    bool m_WaitingVideo = false;
 
     void Init(Delegate<void(bool)> canClickAction) override;
     // `parms`: nothing, [day], or [day, isOldPass, oldStarNum] after a daily win; other shapes count as nothing.

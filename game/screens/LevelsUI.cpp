@@ -163,11 +163,21 @@ engine::Ref<ChapterUI>& LevelsUI::Slot(int index)
 ChapterUI* LevelsUI::List(int index)
 {
     engine::Ref<ChapterUI>& slot = Slot(index);
+    if (slot)
+        return slot.Get();
+    if (!engine::Resources::HasTemplate(kChapterPath)) {
+        engine::Log::Warning("LevelsUI: template '{}' is not registered, the list stays empty", kChapterPath);
+        return nullptr;
+    }
+    engine::Object* object = engine::Resources::Instantiate(kChapterPath, UIContent.Get());
+    if (!object) {
+        engine::Log::Warning("LevelsUI: template '{}' made nothing, the list stays empty", kChapterPath);
+        return nullptr;
+    }
+    slot = object->GetComponent<ChapterUI>();
     if (!slot) {
-        engine::Object* object = engine::Resources::Instantiate(kChapterPath, UIContent.Get());
-        slot = object->GetComponent<ChapterUI>();
-        if (!slot)
-            engine::Log::Error("LevelsUI: {} has no ChapterUI", kChapterPath);
+        engine::Log::Warning("LevelsUI: template '{}' has no ChapterUI, the list stays empty", kChapterPath);
+        engine::Object::Destroy(object);
     }
     return slot.Get();
 }

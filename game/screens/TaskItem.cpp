@@ -1,8 +1,10 @@
 #include "game/screens/TaskItem.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "game/board/GameController.h"
 #include "game/core/EventManager.h"
+#include "game/core/EnumNames.h"
 #include "game/core/EventName.h"
 #include "game/core/UIManager.h"
 #include "game/core/UIPath.h"
@@ -21,6 +23,7 @@ bool TaskItem::Init(TaskType type)
     const std::optional<MahTask> task =
         DataManager::Instance ? DataManager::Instance->GetTask(type) : std::optional<MahTask>();
     if (!task) {
+        engine::Log::Warning("quest row: no record of the {} quest, the row is hidden", EnumName(type));
         GetObject()->SetActive(false);
         return false;
     }

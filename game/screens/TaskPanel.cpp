@@ -1,8 +1,12 @@
 #include "game/screens/TaskPanel.h"
 
+#include "engine/app/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/EnumNames.h"
+#include "game/core/GameDefine.h"
 #include "game/core/StoredPrefsUtil.h"
 #include "game/core/UIManager.h"
 #include "game/core/UIPath.h"
@@ -13,12 +17,6 @@
 #include <fmt/format.h>
 
 namespace game {
-
-namespace {
-
-constexpr const char* TaskTodayIsReward = "TaskTodayIsReward";
-
-} // namespace
 
 void TaskPanel::Start()
 {
@@ -41,7 +39,8 @@ void TaskPanel::InitTask()
 {
     m_MaxCount = 0;
     m_Progress = 0;
-    m_IsReward = StoredPrefsUtil::GetBool(TaskTodayIsReward, false);
+    m_ListDay = engine::Clock::Today();
+    m_IsReward = StoredPrefsUtil::GetBool(GameDefine::TaskTodayIsReward, GameDefine::TaskTodayIsRewardDefault);
     ShowTaskItem(TaskType::DailyPuzzle, DailyTask.Get());
     ShowTaskItem(TaskType::MatchTileA, TileATask.Get());
     ShowTaskItem(TaskType::MatchTileB, TileBTask.Get());
@@ -85,10 +84,22 @@ void TaskPanel::StopShake()
 
 void TaskPanel::ShowTaskItem(TaskType type, TaskItem* item)
 {
+    ShowRow(type, item, true);
+}
+
+void TaskPanel::TryShowTaskItem(TaskType type, TaskItem* item)
+{
+    ShowRow(type, item, false);
+}
+
+void TaskPanel::ShowRow(TaskType type, TaskItem* item, bool expected)
+{
     if (!item)
         return;
     if (!DataManager::Instance || !DataManager::Instance->GetTask(type)) {
         // A missing record hides its row instead of drawing a quest that is not there.
+        if (expected)
+            engine::Log::Warning("quests: no record of the {} quest today, its row is hidden", EnumName(type));
         item->GetObject()->SetActive(false);
         return;
     }
@@ -98,20 +109,23 @@ void TaskPanel::ShowTaskItem(TaskType type, TaskItem* item)
         ++m_Progress;
 }
 
-void TaskPanel::TryShowTaskItem(TaskType type, TaskItem* item)
-{
-    ShowTaskItem(type, item);
-}
-
 void TaskPanel::OnClickBoxBtn()
 {
-    if (!CanClaimBox())
+    // The store may have rolled over already (a play event after midnight), or rolls over now.
+    const bool rolled = DataManager::Instance && DataManager::Instance->RollTaskDay();
+    if (rolled || m_ListDay != engine::Clock::Today()) {
+        StopShake();
+        InitTask();
+        return;
+    }
+    if (!CanClaimBox() || !UIManager::CheckInstance())
+        return;
+    // The box is used up only once its dialog has come: the dialog grants the prop.
+    if (!UIManager::Instance()->ShowUI(UIPath::QuestRewardDialog, true, UIParams{RewardInfo::GetDailyQuestReward()}))
         return;
     StopShake();
     m_IsReward = true;
-    StoredPrefsUtil::SetBool(TaskTodayIsReward, true);
-    if (UIManager::CheckInstance())
-        UIManager::Instance()->ShowUI(UIPath::QuestRewardDialog, true, UIParams{RewardInfo::GetDailyQuestReward()});
+    StoredPrefsUtil::SetBool(GameDefine::TaskTodayIsReward, true);
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/Sprite.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Button.h"
@@ -33,13 +34,16 @@ public:
     int m_MaxCount = 0;
     int m_Progress = 0;
     bool m_IsReward = false;
+    // The day the list was drawn for.
+    engine::DateTime m_ListDay;
 
     void InitTask();
     // Draws a quest row; it counts towards the box only when today's set holds the quest.
     void ShowTaskItem(TaskType type, TaskItem* item);
     // The same for the rotating quests, whose rows stay hidden on days without them.
     void TryShowTaskItem(TaskType type, TaskItem* item);
-    // Claims the day's box: only when there are quests, all of them are complete and the box is still closed.
+    // Claims the day's box: only when there are quests, all of them are complete and the box is still closed. A
+    // list drawn on a day that has ended is drawn again for today instead.
     void OnClickBoxBtn();
     // Whether the box can be claimed now.
     bool CanClaimBox() const;
@@ -50,6 +54,7 @@ protected:
 
 private:
     void StopShake();
+    void ShowRow(TaskType type, TaskItem* item, bool expected);
 };
 
 } // namespace game

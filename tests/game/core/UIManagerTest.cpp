@@ -1,6 +1,8 @@
 #include "tests/game/core/PanelFixture.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/CanvasScaler.h"
 #include "game/core/ScreenAdapter.h"
 
@@ -263,6 +265,43 @@ TEST_F(PanelTest, APanelClosedWhileItShowsEndsItsShowFirst)
     EXPECT_NEAR(panel->m_Content->GetTransform()->LocalPosition().y, 0, 1e-3f) << "the close starts from the end";
     Wait(1.0f);
     EXPECT_EQ(m_Messages.back(), "closeall");
+}
+
+TEST_F(PanelTest, AClosingPanelTakesNoMoreTaps)
+{
+    struct Case {
+        const char* name;
+        const std::string* path;
+        float showFor, closeFor;
+    };
+    const Case cases[] = {
+        {"a fading dialog", &kDialog, 0.4f, 0.4f},
+        {"a sliding full panel", &kFull, 1.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UIBase* panel = m_Manager->ShowUI(*c.path, true, UIParams{});
+        ASSERT_TRUE(panel);
+        int taps = 0;
+        auto* button = panel->m_Content->AddComponent<engine::Button>();
+        button->OnClick().AddListener([&taps] { ++taps; });
+        const auto tap = [&] {
+            const engine::Vector3 at = panel->m_Content->GetTransform()->Position();
+            engine::EventSystem::Current()->QueuePointer(engine::EventSystem::PointerAction::Press, {at.x, at.y});
+            engine::EventSystem::Current()->QueuePointer(engine::EventSystem::PointerAction::Release, {at.x, at.y});
+            Wait(kStep);
+        };
+        Wait(c.showFor);
+        tap();
+        ASSERT_EQ(taps, 1) << "an open panel takes taps";
+
+        m_Manager->CloseUI(*c.path);
+        tap();
+        button->Press();
+        EXPECT_EQ(taps, 1) << "nothing acts a second time while the panel goes";
+        Wait(c.closeFor);
+        EXPECT_EQ(PanelObjects(), 0u);
+    }
 }
 
 TEST_F(PanelTest, APathWithoutATemplateIsAnErrorAndChangesNothing)

@@ -3,6 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Clock.h"
 #include "engine/render/Presenter.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -293,11 +294,15 @@ TEST_F(HomeScreen, BackResumesTheLevelUnderTheHomeScreen)
     ASSERT_TRUE(a && b);
     Tap(a); // the first tap starts the clock
     ASSERT_TRUE(controller->IsTimerRunning());
+    engine::CanvasScaler* scaler = game::UIManager::Instance()->Scaler();
+    ASSERT_TRUE(scaler);
+    scaler->SetMatchWidthOrHeight(0.5f);
     controller->OnHomeClick();
     Step(2);
     auto* panel = dynamic_cast<PlayPanel*>(game::UIManager::Instance()->GetUI(game::UIPath::PlayPanel));
     ASSERT_TRUE(panel);
     EXPECT_FALSE(controller->IsTimerRunning());
+    EXPECT_FLOAT_EQ(scaler->MatchWidthOrHeight(), 1) << "fitted as everywhere else: 1080 x 1920 is not narrower";
     const int level = controller->LevelID();
 
     Click(panel->m_BackBtn);

@@ -50,6 +50,19 @@ protected:
         return dynamic_cast<SettingPanel*>(game::UIManager::Instance()->GetUI(game::UIPath::SettingPanel));
     }
 
+    // The game scene with its first free pair matched, the clock running; nothing when there is no free pair.
+    game::GameController* SceneWithAPairMatched()
+    {
+        game::GameController* controller = OpenScene();
+        auto [a, b] = FreePair(controller);
+        if (!a || !b)
+            return nullptr;
+        Tap(a);
+        Tap(b);
+        StepSeconds(1.2f);
+        return controller;
+    }
+
     // Closes the panel and lets it go, which applies its themes.
     void Gone(game::UIBase* panel)
     {
@@ -262,12 +275,8 @@ TEST_F(HomeSettings, PauseButtonsResumeRetryOrGoHome)
 
 TEST_F(HomeSettings, RetryStartsTheLevelAgain)
 {
-    game::GameController* controller = OpenScene();
-    auto [a, b] = FreePair(controller);
-    ASSERT_TRUE(a && b);
-    Tap(a);
-    Tap(b);
-    StepSeconds(1.2f);
+    game::GameController* controller = SceneWithAPairMatched();
+    ASSERT_TRUE(controller);
     ASSERT_EQ(Tiles(controller).size(), 6u);
     SettingPanel* panel = Pause(controller);
     ASSERT_TRUE(panel);
@@ -276,6 +285,36 @@ TEST_F(HomeSettings, RetryStartsTheLevelAgain)
     EXPECT_FALSE(IsOpen(game::UIPath::SettingPanel));
     EXPECT_EQ(Tiles(controller).size(), 8u);
     EXPECT_EQ(Events("RetryButtonClick"), 1);
+}
+
+TEST_F(HomeSettings, ASecondTapDuringTheCloseActsNoMore)
+{
+    game::GameController* controller = SceneWithAPairMatched();
+    ASSERT_TRUE(controller);
+    struct Case {
+        const char* name;
+        engine::Ref<engine::Button> SettingPanel::*button;
+        const char* event;
+    };
+    const Case cases[] = {
+        {"retry", &SettingPanel::RetryBtn, "RetryButtonClick"},
+        {"continue", &SettingPanel::ContinueBtn, "ContinueButtonClick"},
+        {"home", &SettingPanel::HomeBtn, "SettingHomeBtnClick"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::UIManager::Instance()->CloseUI(game::UIPath::PlayPanel);
+        StepSeconds(1.0f);
+        const engine::Ref<SettingPanel> panel(Pause(controller));
+        ASSERT_TRUE(panel);
+        (panel.Get()->*c.button)->Press();
+        Step(2);
+        ASSERT_TRUE(panel) << "still closing";
+        (panel.Get()->*c.button)->Press();
+        StepSeconds(1.5f);
+        EXPECT_EQ(Events(c.event), 1);
+        EXPECT_FALSE(IsOpen(game::UIPath::SettingPanel));
+    }
 }
 
 TEST_F(HomeSettings, ClosingTheHomeSettingsLeavesTheLevelPaused)

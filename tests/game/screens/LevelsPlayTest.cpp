@@ -6,7 +6,9 @@
 #include "game/screens/DailyPuzzleUI.h"
 #include "game/screens/LevelItem.h"
 #include "game/screens/LevelsUI.h"
+#include "sdk/ads/AdManager.h"
 #include "tests/game/board/LevelControllerFixture.h"
+#include "tests/support/FakeAdsImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +110,57 @@ TEST_F(LevelsPlay, ThePlayButtonStartsTheSelectedDay)
     StepSeconds(1.5f);
     EXPECT_FALSE(m_Controller->IsDailyLevel());
     EXPECT_EQ(m_Controller->LevelID(), 0);
+}
+
+TEST_F(LevelsPlay, APastDayStartsOnceHoweverOftenPlayIsTappedWhileItsVideoIsOut)
+{
+    for (int day : {335, 336}) // 1 and 2 December
+        testsupport::WriteFile(m_Root / ("Levels/Daily/level_" + std::to_string(day) + ".json"),
+                               leveltest::RowLevel(day, 8));
+    auto backend = std::make_unique<testsupport::FakeAdsImpl>();
+    testsupport::FakeAdsImpl& ads = *backend;
+    Lumafen::AdManager::ResetProcessState();
+    Lumafen::AdManager::CreateBackend = [&backend] { return std::move(backend); };
+    Lumafen::AdManager::Initialize({});
+    Lumafen::AdManager::CreateBackend = nullptr;
+
+    auto* tab = engine::Resources::Instantiate("Prefabs/DailyPuzzleUI", m_Home)->GetComponent<game::DailyPuzzleUI>();
+    tab->Init(nullptr);
+    tab->ShowUI(std::nullopt);
+    Step();
+    int index = 0;
+    const game::DailyPuzzleMonthPtr december = game::DailyPuzzleMonthData::GetMonthData({2026, 12, 3}, index);
+    struct Case {
+        const char* name;
+        int day;
+        bool refused;
+        size_t requests; // video requests so far
+    };
+    const Case cases[] = {
+        {"a video is shown: further taps wait for it", 3, false, 1},
+        {"no video to show: the day starts at once", 2, true, 2},
+        {"after a refusal the next past day asks again", 1, false, 3},
+    };
+    size_t starts = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tab->ShowUI(std::nullopt);
+        tab->ClickDayItemAction(december->m_DayDataList[static_cast<size_t>(c.day - 1)]);
+        ASSERT_TRUE(tab->m_PlayVideoIcon->ActiveSelf());
+        ads.refuseRewarded = c.refused;
+        tab->OnPlayClick();
+        tab->OnPlayClick();
+        EXPECT_EQ(ads.Count("rewarded Daily"), c.requests);
+        if (!c.refused) {
+            EXPECT_EQ(Sent("LoadDailyLevel"), starts) << "nothing starts before the video answers";
+            ASSERT_TRUE(ads.lastRewardCallback);
+            std::exchange(ads.lastRewardCallback, nullptr)(true);
+        }
+        StepSeconds(1.5f);
+        EXPECT_EQ(Sent("LoadDailyLevel"), ++starts) << "the day starts once";
+        EXPECT_EQ(m_Controller->LevelID(), 334 + c.day);
+    }
+    Lumafen::AdManager::ResetProcessState();
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -314,6 +315,44 @@ TEST_F(LevelsTab, MissingPicturesLeavePlainCells)
     ASSERT_TRUE(Level(grid, 1950));
     EXPECT_FALSE(Level(grid, 1950)->Icon->GetObject()->ActiveSelf());
     EXPECT_EQ(Level(grid, 1950)->LevelText->GetText(), "40 - 1");
+}
+
+TEST_F(LevelsTab, AMissingOrWrongListTemplateLeavesTheModeEmpty)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> breakTemplate;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"not registered", [] { engine::Resources::UnregisterTemplate("Prefabs/ChapterUI"); }, "is not registered"},
+        {"makes nothing", [] { engine::Resources::RegisterTemplate("Prefabs/ChapterUI", [] { return nullptr; }); },
+         "made nothing"},
+        {"no list on it",
+         [] {
+             engine::Resources::RegisterTemplate("Prefabs/ChapterUI",
+                                                 [] { return engine::Object::Create("NotAList"); });
+         },
+         "has no ChapterUI"},
+    };
+    StoreStars(GameMode::Relax, 30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.breakTemplate();
+        m_Quiet.Clear();
+        LevelsUI* tab = ShowTab();
+        EXPECT_FALSE(tab->RelaxObj);
+        EXPECT_TRUE(m_Quiet.Contains(c.log));
+        tab->OnComboClick();
+        EXPECT_FALSE(tab->ComboObj);
+        EXPECT_EQ(tab->m_CheckedIndex, 1) << "the mode is still chosen";
+        Step();
+        EXPECT_EQ(tab->UIContent->ChildCount(), 0u) << "nothing half-built is left behind";
+        engine::Object::Destroy(tab->GetObject());
+        Step();
+    }
+    game::LevelsTemplates::Register();
+    EXPECT_TRUE(ShowTab()->RelaxObj) << "the list comes back with its template";
 }
 
 TEST_F(LevelsTab, ABadGridParameterShowsTheFirstChapter)

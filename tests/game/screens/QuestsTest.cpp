@@ -174,6 +174,101 @@ TEST_F(Quests, TheBoxIsNotOfferedUnlessEveryShownQuestIsComplete)
     }
 }
 
+TEST_F(Quests, ABoxWhoseDialogCannotOpenStaysToBeClaimed)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> breakDialog;
+    };
+    const Case cases[] = {
+        {"no template", [] { engine::Resources::UnregisterTemplate(game::UIPath::QuestRewardDialog); }},
+        {"a template that makes nothing",
+         [] { engine::Resources::RegisterTemplate(game::UIPath::QuestRewardDialog, [] { return nullptr; }); }},
+    };
+    CompleteAllQuests();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::EventsUI* events = OpenEvents();
+        game::TaskPanel* panel = Panel(events);
+        c.breakDialog();
+        Press(panel->m_BoxBtn.Get());
+        Wait(0.1f);
+        EXPECT_FALSE(m_Manager->GetUI(game::UIPath::QuestRewardDialog));
+        EXPECT_FALSE(game::StoredPrefsUtil::GetBool("TaskTodayIsReward")) << "the day's box is not used up";
+        EXPECT_TRUE(panel->CanClaimBox());
+        EXPECT_TRUE(panel->m_Ani.IsActive()) << "it still shakes";
+
+        game::RegisterEventsTemplates();
+        Press(panel->m_BoxBtn.Get());
+        Wait(0.5f);
+        EXPECT_TRUE(Open<game::QuestRewardDialog>(game::UIPath::QuestRewardDialog));
+        EXPECT_TRUE(game::StoredPrefsUtil::GetBool("TaskTodayIsReward"));
+        EXPECT_EQ(m_Grants.size(), 1u);
+        m_Manager->CloseUI(game::UIPath::QuestRewardDialog);
+        engine::Object::Destroy(events->GetObject()->Parent());
+        Wait(1.0f);
+        game::StoredPrefsUtil::SetBool("TaskTodayIsReward", false);
+        m_Grants.clear();
+    }
+}
+
+TEST_F(Quests, ABoxTappedAfterMidnightOnYesterdaysListShowsTheNewDay)
+{
+    struct Case {
+        const char* name;
+        bool storeRolledFirst; // a play event after midnight has already brought the new day's quests
+    };
+    for (const Case& c : {Case{"the store still holds yesterday", false}, Case{"the store has rolled over", true}}) {
+        SCOPED_TRACE(c.name);
+        engine::Clock::Set(engine::DateTime(2026, 6, 15, 23, 58, 0, engine::DateTimeKind::Utc));
+        m_Data->LoadEvent();
+        CompleteAllQuests();
+        game::EventsUI* events = OpenEvents();
+        game::TaskPanel* panel = Panel(events);
+        ASSERT_TRUE(panel->CanClaimBox());
+
+        engine::Clock::Set(engine::DateTime(2026, 6, 16, 0, 5, 0, engine::DateTimeKind::Utc));
+        if (c.storeRolledFirst)
+            m_Data->UpdateTask(TaskType::MatchTileA);
+        Press(panel->m_BoxBtn.Get());
+        Wait(0.1f);
+        EXPECT_FALSE(m_Manager->GetUI(game::UIPath::QuestRewardDialog));
+        EXPECT_TRUE(m_Grants.empty());
+        EXPECT_FALSE(game::StoredPrefsUtil::GetBool("TaskTodayIsReward")) << "the new day's box is still closed";
+        EXPECT_FALSE(panel->CanClaimBox());
+        EXPECT_FALSE(panel->m_Ani.IsActive());
+        EXPECT_EQ(panel->m_ProgressText->GetText().substr(0, 2), "0/") << "the list shows the new day's quests";
+
+        CompleteAllQuests();
+        panel->InitTask();
+        Press(panel->m_BoxBtn.Get());
+        Wait(0.5f);
+        EXPECT_TRUE(Open<game::QuestRewardDialog>(game::UIPath::QuestRewardDialog)) << "the new day's box opens";
+        EXPECT_EQ(m_Grants.size(), 1u);
+        m_Manager->CloseUI(game::UIPath::QuestRewardDialog);
+        engine::Object::Destroy(events->GetObject()->Parent());
+        Wait(1.0f);
+        m_Grants.clear();
+    }
+}
+
+TEST_F(Quests, AFixedQuestWithoutItsRecordIsNamedInAWarning)
+{
+    engine::Object::Destroy(OpenEvents()->GetObject()->Parent());
+    Wait(kStep);
+    EXPECT_EQ(m_Quiet.Count(engine::LogLevel::Warning), 0u) << "rotating quests missing on a day are no fault";
+
+    m_Data->TaskDict.Remove(TaskType::MatchTileB);
+    game::TaskPanel* panel = Panel(OpenEvents());
+    EXPECT_FALSE(panel->TileBTask->GetObject()->ActiveSelf());
+    EXPECT_TRUE(m_Quiet.Contains("MatchTileB"));
+
+    m_Quiet.Clear();
+    panel->TileBTask->Init(TaskType::MatchTileB);
+    EXPECT_FALSE(panel->TileBTask->GetObject()->ActiveSelf());
+    EXPECT_TRUE(m_Quiet.Contains("MatchTileB")) << "a row drawn on its own says so too";
+}
+
 TEST_F(Quests, TheRewardDialogListsSeveralPropsWithTheirSum)
 {
     using game::PropType;
