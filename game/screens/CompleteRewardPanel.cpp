@@ -8,9 +8,9 @@
 #include "engine/ui/Text.h"
 #include "game/core/AdPlacement.h"
 #include "game/core/AnalyticsEvents.h"
-#include "game/core/AudioModule.h"
 #include "game/core/EnumNames.h"
 #include "game/core/UIManager.h"
+#include "game/screens/ScreenParts.h"
 #include "game/screens/VideoReward.h"
 #include "sdk/core/AnalyticsManager.h"
 
@@ -92,7 +92,7 @@ void CompleteRewardPanel::OnClaimClick()
         return;
     m_Done = true;
     Lumafen::AnalyticsManager::SendEvent(AnalyticsEvents::LevelCompleteRewardFreeClick);
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     RewardGrant::Grant(m_RewardInfoList, SourceOf(1));
     UIManager::Instance()->CloseUI(this);
 }
@@ -101,7 +101,7 @@ void CompleteRewardPanel::OnDoubleClaimClick()
 {
     if (m_Done || m_Waiting)
         return;
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     engine::Ref<CompleteRewardPanel> self = this;
     const std::vector<RewardInfo> rewards = m_RewardInfoList;
     m_Waiting = VideoReward::Request(AdPlacement::Reward::RelaxDoubleReward, rewardDict(2), [self, rewards](bool earned) {

@@ -8,7 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/UIManager.h"
 #include "game/screens/RewardInfo.h"
-#include "game/screens/ScreenControls.h"
+#include "game/screens/ScreenParts.h"
 #include "game/screens/VideoReward.h"
 #include "sdk/ads/AdManager.h"
 #include "sdk/core/AnalyticsManager.h"
@@ -66,18 +66,18 @@ void FeatRewardPanel::Start()
     const std::array<void (FeatRewardPanel::*)(), 3> clicks{
         &FeatRewardPanel::BoxClick1, &FeatRewardPanel::BoxClick2, &FeatRewardPanel::BoxClick3};
     for (size_t i = 0; i < 3; ++i) {
-        ScreenControls::OnTap(boxButtons[i], this, clicks[i]);
-        ScreenControls::OnTap(imageButtons[i], this, clicks[i]);
+        ScreenParts::WireWithClick(boxButtons[i], this, clicks[i]);
+        ScreenParts::WireWithClick(imageButtons[i], this, clicks[i]);
         SetScale(boxButtons[i], 0);
     }
-    ScreenControls::OnTap(m_ContinueButton.Get(), this, &FeatRewardPanel::ContinueClick);
+    ScreenParts::WireWithClick(m_ContinueButton, this, &FeatRewardPanel::ContinueClick);
     SetScale(m_ContinueButton.Get(), 0);
     m_AdButtons = {m_GiftBoxButton1, m_GiftBoxButton2, m_GiftBoxButton3};
     m_OpenTextArray = {m_OpenText1, m_OpenText2, m_OpenText3};
     m_AdImageArray = {m_AdImage1, m_AdImage2, m_AdImage3};
     for (size_t i = 0; i < 3; ++i) {
-        ScreenControls::SetShown(m_OpenTextArray[i].Get(), true);
-        ScreenControls::SetShown(m_AdImageArray[i].Get(), false);
+        ScreenParts::SetActive(m_OpenTextArray[i].Get(), true);
+        ScreenParts::SetActive(m_AdImageArray[i].Get(), false);
     }
 }
 
@@ -142,8 +142,8 @@ void FeatRewardPanel::PreOpenBox(RewardBoxAnimator* animator, int index)
             for (int other = 0; other < 3; ++other) {
                 if (other == index)
                     continue;
-                ScreenControls::SetShown(self->m_OpenTextArray[other].Get(), false);
-                ScreenControls::SetShown(self->m_AdImageArray[other].Get(), true);
+                ScreenParts::SetActive(self->m_OpenTextArray[other].Get(), false);
+                ScreenParts::SetActive(self->m_AdImageArray[other].Get(), true);
             }
         },
         nullptr);
@@ -176,7 +176,7 @@ void FeatRewardPanel::RequestVideoAd(RewardBoxAnimator* animator)
             }
         }
         if (self && index >= 0 && index < 3)
-            ScreenControls::SetShown(self->m_AdButtons[index].Get(), !earned);
+            ScreenParts::SetActive(self->m_AdButtons[index].Get(), !earned);
     };
     const Lumafen::RewardList rewards{{std::string(EnumName(type)), amount}};
     if (!Lumafen::AdManager::ShowRewardedAd("Feat", rewards, nullptr, handler))

@@ -5,11 +5,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/AnalyticsEvents.h"
-#include "game/core/AudioModule.h"
 #include "game/core/EnumNames.h"
 #include "game/core/UIManager.h"
 #include "game/core/UIPath.h"
 #include "game/screens/RewardInfo.h"
+#include "game/screens/ScreenParts.h"
 #include "game/screens/VideoReward.h"
 #include "sdk/core/AnalyticsManager.h"
 
@@ -62,7 +62,7 @@ void FreePropPanel::OnClickAdBtn()
 {
     if (m_Done || m_Waiting)
         return;
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     const RewardInfo reward{propType, m_RewardNum};
     engine::Ref<FreePropPanel> self = this;
     m_Waiting = VideoReward::Request(GetAdRewardType(), GetAdRewardDict(), [self, reward](bool earned) {
@@ -84,7 +84,7 @@ void FreePropPanel::OnClickCloseBtn()
     if (m_Done)
         return;
     m_Done = true;
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     UIManager::Instance()->CloseUI(this);
 }
 

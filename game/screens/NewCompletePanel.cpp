@@ -26,6 +26,7 @@
 #include "game/screens/CompleteEvent.h"
 #include "game/screens/LevelProgressItem.h"
 #include "game/screens/RewardInfo.h"
+#include "game/screens/ScreenParts.h"
 #include "game/screens/TitleUp.h"
 #include "sdk/core/AnalyticsManager.h"
 #include "sdk/core/FirebaseRemoteConfig.h"
@@ -77,7 +78,7 @@ void NewCompletePanel::OnStart()
     if (SuccessObj)
         SuccessObj->SetActive(false);
     Stars.KeepHome();
-    EndScreenKit::Wire(NextLevel, this, &NewCompletePanel::OnNextLevelClick);
+    ScreenParts::Wire(NextLevel, this, &NewCompletePanel::OnNextLevelClick);
 }
 
 void NewCompletePanel::OnLevelLoaded(bool oldLevel)
@@ -333,7 +334,7 @@ void NewCompletePanel::OnNextLevelClick()
     canClick = false;
     if (ReviewOn())
         LaunchReview();
-    EndScreenKit::PlaySound("click");
+    ScreenParts::PlaySound("click");
 
     bool shown = false;
     if (hasInter) {
@@ -352,7 +353,7 @@ void NewCompletePanel::OnNextLevelClick()
             GameController::Instance->Load(self->m_GameMode, self->Level);
     });
     StopFirework();
-    EndScreenKit::SendValue(AnalyticsEvents::SuccessNextButtonClick, Level);
+    ScreenParts::SendValue(AnalyticsEvents::SuccessNextButtonClick, Level);
     continueSeq.Kill();
     continueSeq = {};
 }

@@ -6,8 +6,8 @@
 #include "game/board/GameController.h"
 #include "game/core/AdPlacement.h"
 #include "game/core/AnalyticsEvents.h"
-#include "game/core/AudioModule.h"
 #include "game/core/UIManager.h"
+#include "game/screens/ScreenParts.h"
 #include "sdk/core/AnalyticsManager.h"
 #include "sdk/core/LumafenSettings.h"
 
@@ -77,7 +77,7 @@ void PromptDialog::OnClickHomeBtn()
     if (!canClick)
         return;
     canClick = false;
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     if (const auto link = ClickLink())
         engine::Application::OpenURL(*link);
 }
@@ -87,7 +87,7 @@ void PromptDialog::OnClickCloseBtn()
     if (m_Closed)
         return;
     m_Closed = true;
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     UIManager::Instance()->CloseUI(this);
     if (GameController* controller = GameController::Instance.Get())
         controller->ShowInterstitial(AdPlacement::Interstitital::Level_Success);

@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
 #include "game/core/UIPath.h"
+#include "game/screens/ScreenParts.h"
 #include "game/screens/SettingPanel.h"
 #include "sdk/ads/AdManager.h"
 #include "sdk/core/AnalyticsManager.h"
@@ -18,11 +19,7 @@ namespace game {
 
 void PropmptItem::Start()
 {
-    if (WatchVideoBtn)
-        WatchVideoBtn->OnClick().AddListener([ref = engine::Ref<PropmptItem>(this)] {
-            if (ref)
-                ref->OnWatchVideoBtnClick();
-        });
+    ScreenParts::Wire(WatchVideoBtn, this, &PropmptItem::OnWatchVideoBtnClick);
     ShowProduct(GameManager::Instance ? GameManager::Instance->ActiveDay() : Lumafen::StatusManager::ActiveDays());
 }
 

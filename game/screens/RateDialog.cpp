@@ -4,11 +4,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/AnalyticsEvents.h"
-#include "game/core/AudioModule.h"
 #include "game/core/UIManager.h"
 #include "game/data/DataHooks.h"
 #include "game/data/PlayerDataModule.h"
 #include "game/screens/RateStar.h"
+#include "game/screens/ScreenParts.h"
 #include "sdk/core/AnalyticsManager.h"
 #include "sdk/core/StatusManager.h"
 
@@ -50,7 +50,7 @@ void RateDialog::OnClickSubmitBtn()
     if (m_Done || m_StarNum <= 0)
         return;
     m_Done = true;
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     if (m_StarNum < StarCount) {
         if (DataHooks::SendEvent)
             DataHooks::SendEvent(AnalyticsEvents::Click_Rate_Email, std::to_string(m_StarNum));
@@ -68,7 +68,7 @@ void RateDialog::OnClickCloseBtn()
     if (m_Done)
         return;
     m_Done = true;
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     Lumafen::AnalyticsManager::SendEvent(AnalyticsEvents::Click_Rate_Close);
     SetAppRateInfo();
     UIManager::Instance()->CloseUI(this);

@@ -62,15 +62,6 @@ protected:
     void OnDestroy() override;
     // Wires what only this panel has.
     virtual void WireOwnButtons() = 0;
-    // A tap of `button` runs `action` on the panel while it lives.
-    template <typename P> static void Wire(const engine::Ref<engine::Button>& button, P* panel, void (P::*action)())
-    {
-        if (button)
-            button->OnClick().AddListener([ref = engine::Ref<P>(panel), action] {
-                if (ref)
-                    (ref.Get()->*action)();
-            });
-    }
 
 private:
     void RefreshStyle();

@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
-#include "game/core/AudioModule.h"
 #include "game/core/UIManager.h"
 #include "game/data/DataManager.h"
+#include "game/screens/ScreenParts.h"
 #include "game/screens/TitleItem.h"
 #include "game/widgets/CircularScrollRect.h"
 
@@ -55,7 +55,7 @@ void TitleDialog::OnClickCloseBtn()
     if (m_Closed)
         return;
     m_Closed = true;
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     UIManager::Instance()->CloseUI(this);
 }
 
