@@ -9,6 +9,7 @@
 #include "game/core/UIManager.h"
 #include "game/screens/RewardInfo.h"
 #include "game/screens/ScreenParts.h"
+#include "game/screens/Toast.h"
 #include "game/screens/VideoReward.h"
 #include "sdk/ads/AdManager.h"
 #include "sdk/core/AnalyticsManager.h"
@@ -42,14 +43,6 @@ engine::SpritePtr FeatRewardPanel::IconOf(PropType type) const
     case PropType::Hint: return nullptr;
     }
     return index < m_PropIconList.size() ? m_PropIconList[index] : nullptr;
-}
-
-void FeatRewardPanel::Toast(const std::string& text)
-{
-    if (ShowToast)
-        ShowToast(text);
-    else
-        VideoReward::Toast(text);
 }
 
 void FeatRewardPanel::OnShow(const UIParams& /*Parm*/)
@@ -180,7 +173,7 @@ void FeatRewardPanel::RequestVideoAd(RewardBoxAnimator* animator)
     };
     const Lumafen::RewardList rewards{{std::string(EnumName(type)), amount}};
     if (!Lumafen::AdManager::ShowRewardedAd("Feat", rewards, nullptr, handler))
-        Toast(NoVideoText);
+        Toast::Message(NoVideoText);
 }
 
 void FeatRewardPanel::AddProps(RewardBoxAnimator* animator, bool isFree, PropType type)

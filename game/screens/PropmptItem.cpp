@@ -10,7 +10,7 @@
 #include "game/core/UIManager.h"
 #include "game/core/UIPath.h"
 #include "game/screens/ScreenParts.h"
-#include "game/screens/SettingPanel.h"
+#include "game/screens/Toast.h"
 #include "sdk/ads/AdManager.h"
 #include "sdk/core/AnalyticsManager.h"
 #include "sdk/core/StatusManager.h"

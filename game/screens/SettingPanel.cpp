@@ -12,7 +12,7 @@
 #include "game/data/PlayerDataModule.h"
 #include "game/data/SettingModule.h"
 #include "game/screens/ScreenParts.h"
-#include "game/screens/VideoReward.h"
+#include "game/screens/Toast.h"
 #include "sdk/core/AnalyticsManager.h"
 
 namespace game {
@@ -38,14 +38,6 @@ bool InHeroLevel()
 }
 
 } // namespace
-
-void Toast::Message(const std::string& message)
-{
-    if (Show)
-        Show(message);
-    else
-        VideoReward::Toast(message);
-}
 
 // The shared settings.
 

@@ -1,7 +1,6 @@
 #include "game/screens/VideoReward.h"
 
-#include "engine/core/Log.h"
-#include "game/core/GameManager.h"
+#include "game/screens/Toast.h"
 #include "sdk/ads/AdManager.h"
 
 #include <memory>
@@ -21,17 +20,8 @@ bool VideoReward::Request(const std::string& placement, const Lumafen::RewardLis
     };
     if (Lumafen::AdManager::ShowRewardedAd(placement, rewards, nullptr, std::move(handler)))
         return true;
-    Toast(noVideoMessage);
+    Toast::Message(noVideoMessage);
     return false;
-}
-
-void VideoReward::Toast(const std::string& text)
-{
-    if (GameManager* shell = GameManager::Instance.Get()) {
-        shell->ShowMessage(text);
-        return;
-    }
-    engine::Log::Warning("No app shell for the toast \"{}\"", text);
 }
 
 } // namespace game

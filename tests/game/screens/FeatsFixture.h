@@ -28,6 +28,7 @@
 #include "game/screens/EventsUI.h"
 #include "game/screens/FeatRewardPanel.h"
 #include "game/screens/RewardInfo.h"
+#include "game/screens/Toast.h"
 #include "game/templates/EventsTemplates.h"
 #include "sdk/ads/AdManager.h"
 #include "tests/engine/ui/UITestScene.h"
@@ -127,7 +128,7 @@ protected:
                                            const std::string& cart) {
             m_Grants.push_back(currency + " " + std::to_string(value) + " " + type + " " + cart);
         };
-        game::FeatRewardPanel::ShowToast = [this](const std::string& text) { m_Toasts.push_back(text); };
+        game::Toast::Show = [this](const std::string& text) { m_Toasts.push_back(text); };
         for (const char* name : {game::EventName::UI_UPDATE_EVENTS_RED_POINT, game::EventName::UI_UPDATE_PLAY_RED_POINT,
                                  game::EventName::UI_UPDATE_FEAT_ITEM, game::EventName::UI_SWITCH_PLAY_TAB}) {
             const std::string message = name;
@@ -153,7 +154,7 @@ protected:
         game::EventManager::Instance().RemoveAllEvent();
         game::DataHooks::Reset();
         game::RewardGrant::Report = nullptr;
-        game::FeatRewardPanel::ShowToast = nullptr;
+        game::Toast::Show = nullptr;
         Lumafen::AdManager::ResetProcessState();
         if (game::AudioModule::CheckInstance())
             game::AudioModule::Instance().Destroy();

@@ -7,6 +7,7 @@
 #include "game/screens/AdRewardDialog.h"
 #include "game/screens/PropmptItem.h"
 #include "game/screens/SettingPanel.h"
+#include "game/screens/Toast.h"
 #include "sdk/ads/AdManager.h"
 #include "sdk/ads/AdSdkConfig.h"
 #include "sdk/ads/AdsImpl.h"
