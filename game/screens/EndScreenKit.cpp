@@ -16,7 +16,7 @@
 #include "game/data/DataHooks.h"
 #include "game/data/PlayerDataModule.h"
 #include "game/screens/ScreenParts.h"
-#include "sdk/ads/AdManager.h"
+#include "game/screens/VideoReward.h"
 #include "sdk/core/AnalyticsManager.h"
 #include "sdk/core/FirebaseRemoteConfig.h"
 #include "sdk/core/StatusManager.h"
@@ -156,19 +156,10 @@ void EndScreenKit::ShowFailCard(engine::Object* card, const engine::Ref<engine::
 
 void EndScreenKit::VideoRevive(std::function<void()> revive)
 {
-    // The facade answers once after a shown video, but a revive must never run twice.
-    auto pending = std::make_shared<std::function<void()>>(std::move(revive));
-    auto once = [pending] {
-        if (!*pending)
-            return;
-        std::function<void()> run = std::move(*pending);
-        *pending = nullptr;
-        run();
-    };
-    const bool shown = Lumafen::AdManager::ShowRewardedAd(AdPlacement::Reward::Revive, {{"revive", 1}}, nullptr,
-                                                          [once](bool) { once(); });
-    if (!shown)
-        once();
+    // The request answers at most once and forgets its handler when refused, so the revive runs once either way.
+    auto shared = std::make_shared<std::function<void()>>(std::move(revive));
+    if (!VideoReward::RequestSilently(AdPlacement::Reward::Revive, {{"revive", 1}}, [shared](bool) { (*shared)(); }))
+        (*shared)();
 }
 
 bool EndScreenKit::SpendRevive(ResCart cart)

@@ -9,12 +9,9 @@
 #include "game/core/UIManager.h"
 #include "game/screens/RewardInfo.h"
 #include "game/screens/ScreenParts.h"
-#include "game/screens/Toast.h"
 #include "game/screens/VideoReward.h"
-#include "sdk/ads/AdManager.h"
 #include "sdk/core/AnalyticsManager.h"
 
-#include <memory>
 
 namespace game {
 
@@ -153,11 +150,7 @@ void FeatRewardPanel::RequestVideoAd(RewardBoxAnimator* animator)
     engine::Ref<FeatRewardPanel> self = this;
     engine::Ref<RewardBoxAnimator> box = animator;
     // The answer may come after the panel has gone; it still credits, once.
-    auto answered = std::make_shared<bool>(false);
-    auto handler = [self, box, type, amount, index, answered](bool earned) {
-        if (*answered)
-            return;
-        *answered = true;
+    auto handler = [self, box, type, amount, index](bool earned) {
         if (earned) {
             Lumafen::AnalyticsManager::SendEvent("FeatRewardAdClick");
             if (self && self->m_PropDict.count(type)) {
@@ -172,8 +165,7 @@ void FeatRewardPanel::RequestVideoAd(RewardBoxAnimator* animator)
             ScreenParts::SetActive(self->m_AdButtons[index].Get(), !earned);
     };
     const Lumafen::RewardList rewards{{std::string(EnumName(type)), amount}};
-    if (!Lumafen::AdManager::ShowRewardedAd("Feat", rewards, nullptr, handler))
-        Toast::Message(NoVideoText);
+    VideoReward::Request("Feat", rewards, std::move(handler), NoVideoText);
 }
 
 void FeatRewardPanel::AddProps(RewardBoxAnimator* animator, bool isFree, PropType type)

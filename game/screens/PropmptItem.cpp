@@ -10,8 +10,7 @@
 #include "game/core/UIManager.h"
 #include "game/core/UIPath.h"
 #include "game/screens/ScreenParts.h"
-#include "game/screens/Toast.h"
-#include "sdk/ads/AdManager.h"
+#include "game/screens/VideoReward.h"
 #include "sdk/core/AnalyticsManager.h"
 #include "sdk/core/StatusManager.h"
 
@@ -68,12 +67,8 @@ void PropmptItem::OnWatchVideoBtnClick()
     for (const RewardInfo& reward : product->Rewards())
         if (const std::optional<Resource> resource = RewardGrant::ResourceOf(reward.m_PropType))
             rewards[std::string(EnumName(*resource))] = reward.m_Num;
-    const bool shown = Lumafen::AdManager::ShowRewardedAd(Placement, rewards, nullptr,
-                                                          [offer = *product](bool earned) {
-                                                              OnVideoResult(earned, offer);
-                                                          });
-    if (!shown)
-        Toast::Message("No Video Available");
+    VideoReward::Request(
+        Placement, rewards, [offer = *product](bool earned) { OnVideoResult(earned, offer); }, "No Video Available");
 }
 
 void PropmptItem::OnVideoResult(bool earned, const FreePropProduct& offer)

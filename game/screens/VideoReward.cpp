@@ -10,6 +10,15 @@ namespace game {
 bool VideoReward::Request(const std::string& placement, const Lumafen::RewardList& rewards,
                           std::function<void(bool earned)> onResult, const std::string& noVideoMessage)
 {
+    if (RequestSilently(placement, rewards, std::move(onResult)))
+        return true;
+    Toast::Message(noVideoMessage);
+    return false;
+}
+
+bool VideoReward::RequestSilently(const std::string& placement, const Lumafen::RewardList& rewards,
+                                  std::function<void(bool earned)> onResult)
+{
     auto answered = std::make_shared<bool>(false);
     auto handler = [answered, onResult = std::move(onResult)](bool earned) {
         if (*answered)
@@ -18,10 +27,7 @@ bool VideoReward::Request(const std::string& placement, const Lumafen::RewardLis
         if (onResult)
             onResult(earned);
     };
-    if (Lumafen::AdManager::ShowRewardedAd(placement, rewards, nullptr, std::move(handler)))
-        return true;
-    Toast::Message(noVideoMessage);
-    return false;
+    return Lumafen::AdManager::ShowRewardedAd(placement, rewards, nullptr, std::move(handler));
 }
 
 } // namespace game

@@ -17,6 +17,9 @@ struct VideoReward {
     // False when no video will be shown: the toast `noVideoMessage` is shown and `onResult` never runs.
     static bool Request(const std::string& placement, const Lumafen::RewardList& rewards,
                         std::function<void(bool earned)> onResult, const std::string& noVideoMessage = NoVideoMessage);
+    // The same without the toast, for callers that go on their own way when no video will be shown.
+    static bool RequestSilently(const std::string& placement, const Lumafen::RewardList& rewards,
+                                std::function<void(bool earned)> onResult);
 };
 
 } // namespace game
