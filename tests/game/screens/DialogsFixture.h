@@ -27,17 +27,6 @@
 
 namespace dialogstest {
 
-// The shared fake back end, with a way to end the video that is out.
-class FakeAds : public testsupport::FakeAdsImpl {
-public:
-    void Answer(bool earned)
-    {
-        ASSERT_TRUE(lastRewardCallback) << "no video is out";
-        auto result = lastRewardCallback;
-        result(earned);
-    }
-};
-
 // End screens that record what the reward panel cancels.
 struct RecordingEndScreens : leveltest::FakeEndScreens {
     int removedInter = 0;
@@ -54,7 +43,7 @@ protected:
         Lumafen::AnalyticsManager::ResetProcessState();
         Lumafen::AdManager::ResetProcessState();
         m_OldBackend = Lumafen::AdManager::CreateBackend;
-        auto backend = std::make_unique<FakeAds>();
+        auto backend = std::make_unique<testsupport::FakeAdsImpl>();
         m_Ads = backend.get();
         Lumafen::AdManager::CreateBackend = [&backend] { return std::move(backend); };
         Lumafen::AdManager::Initialize({});
@@ -136,7 +125,7 @@ protected:
         return toasts;
     }
 
-    FakeAds* m_Ads = nullptr;
+    testsupport::FakeAdsImpl* m_Ads = nullptr;
     std::shared_ptr<RecordingEndScreens> m_EndScreens = std::make_shared<RecordingEndScreens>();
     std::vector<std::string> m_Earned;
     engine::Ref<game::GameManager> m_Shell;

@@ -32,6 +32,7 @@
 #include "game/templates/EventsTemplates.h"
 #include "sdk/ads/AdManager.h"
 #include "tests/engine/ui/UITestScene.h"
+#include "tests/support/FakeAdsImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -44,55 +45,6 @@
 #include <vector>
 
 namespace featstest {
-
-// A rewarded-video back end that records each offer and holds its answer until the test gives it.
-class FakeAds : public Lumafen::AdsImpl {
-public:
-    void Initialize(const Lumafen::AdSdkConfig&) override {}
-    bool IsInitialized() override { return true; }
-    bool IsRewardedAvailable() override { return !refuse; }
-    bool ShowRewardedVideo(const std::string& placement, const Lumafen::RewardList& rewardList,
-                           const Lumafen::ParamMap*, std::function<void(bool)> callback) override
-    {
-        if (refuse)
-            return false;
-        offers.push_back({placement, rewardList});
-        pending = std::move(callback);
-        return true;
-    }
-    bool IsInterstitialReady() override { return false; }
-    bool ShowInterstitial(const std::string&, const Lumafen::ParamMap*, std::function<void()>, float) override
-    {
-        return false;
-    }
-    bool ShowAppOpenInterstitial(const std::string&, const Lumafen::ParamMap*, std::function<void()>, float) override
-    {
-        return false;
-    }
-    bool IsAppOpenAdReady() override { return false; }
-    bool ShowAppOpenAd(const std::string&, const Lumafen::ParamMap*, std::function<void()>) override { return false; }
-    void ShowBanner() override {}
-    void HideBanner() override {}
-    void SetBannerCustomData(const Lumafen::ParamMap*) override {}
-    void RemoveBanner() override {}
-    bool IsBannerEnabled() override { return false; }
-    bool IsBannerLoaded() override { return false; }
-
-    // Ends the video on screen.
-    void Answer(bool earned)
-    {
-        if (auto callback = std::exchange(pending, nullptr))
-            callback(earned);
-    }
-
-    struct Offer {
-        std::string placement;
-        Lumafen::RewardList rewards;
-    };
-    bool refuse = false;
-    std::vector<Offer> offers;
-    std::function<void(bool)> pending;
-};
 
 // A pixel of a screenshot that must pass a colour test.
 struct Probe {
@@ -137,7 +89,9 @@ protected:
                     m_Messages.push_back(message + (info.ValueAs<int>() ? ":" + std::to_string(info.GetInt()) : ""));
                 }));
         }
-        auto ads = std::make_unique<FakeAds>();
+        auto ads = std::make_unique<testsupport::FakeAdsImpl>();
+        ads->interstitialShows = false;
+        ads->bannerEnabled = false;
         m_Ads = ads.get();
         Lumafen::AdManager::CreateBackend = [&ads] { return std::move(ads); };
         Lumafen::AdManager::Initialize({});
@@ -229,7 +183,7 @@ protected:
     std::shared_ptr<engine::MemoryPrefsStore> m_Store = std::make_shared<engine::MemoryPrefsStore>();
     game::DataManager* m_Data = nullptr;
     game::UIManager* m_Manager = nullptr;
-    FakeAds* m_Ads = nullptr;
+    testsupport::FakeAdsImpl* m_Ads = nullptr;
     std::vector<std::string> m_Events;
     std::vector<std::string> m_Grants;
     std::vector<std::string> m_Toasts;
