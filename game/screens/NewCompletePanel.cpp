@@ -1,9 +1,7 @@
 #include "game/screens/NewCompletePanel.h"
 
-#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/json/Json.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -30,6 +28,7 @@
 #include "game/screens/TitleUp.h"
 #include "sdk/core/AnalyticsManager.h"
 #include "sdk/core/FirebaseRemoteConfig.h"
+#include "sdk/core/LumafenSettings.h"
 #include "sdk/core/StatusManager.h"
 
 #include <string>
@@ -59,14 +58,7 @@ engine::CanvasGroup* GroupOf(const engine::Ref<CompleteEvent>& events)
 
 std::string NewCompletePanel::PromotedGameId()
 {
-    const std::optional<std::string> text = engine::Resources::LoadText("LumafenSettings");
-    if (!text)
-        return {};
-    engine::JsonParseResult parsed = engine::ParseJson(*text);
-    if (!parsed.value || !parsed.value->is_object())
-        return {};
-    const auto it = parsed.value->find("PromotedGameId");
-    return it != parsed.value->end() && it->is_string() ? it->get<std::string>() : std::string();
+    return Lumafen::LumafenSettings::Instance().PromotedGameId;
 }
 
 void NewCompletePanel::OnStart()
