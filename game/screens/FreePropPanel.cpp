@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/AnalyticsEvents.h"
 #include "game/core/EnumNames.h"
+#include "game/core/StringUtil.h"
 #include "game/core/UIManager.h"
 #include "game/core/UIPath.h"
 #include "game/screens/RewardInfo.h"
@@ -17,16 +18,6 @@
 #include <cctype>
 
 namespace game {
-
-namespace {
-
-std::string Upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
-} // namespace
 
 void FreePropPanel::Start()
 {
@@ -51,7 +42,7 @@ void FreePropPanel::OnShow(const UIParams& Parm)
     }
     if (engine::Text* number = RewardNumberText.Get())
         number->SetText(std::to_string(m_RewardNum));
-    const std::string title = "FREE " + Upper(EnumName(propType));
+    const std::string title = "FREE " + StringUtil::ToUpper(EnumName(propType));
     if (engine::Text* text = TitleText.Get())
         text->SetText(title);
     if (engine::Text* text = RewardText.Get())
