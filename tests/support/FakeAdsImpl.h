@@ -2,12 +2,14 @@
 
 // An ads back end for tests, installed through AdManager::CreateBackend: it records what reaches it, answers as
 // the test sets, and keeps the last rewarded result callback for the test to answer.
+#include "sdk/ads/AdManager.h"
 #include "sdk/ads/AdsImpl.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,5 +99,24 @@ public:
     Lumafen::RewardList lastRewardList;
     std::function<void(bool)> lastRewardCallback;
 };
+
+struct FakeAdsSetup {
+    bool interstitialShows = true;
+    bool bannerEnabled = true;
+};
+
+// Initializes the ads facade with a new fake as its back end and returns the fake, which the facade owns.
+inline FakeAdsImpl* InstallFakeAds(FakeAdsSetup setup = {})
+{
+    auto ads = std::make_unique<FakeAdsImpl>();
+    ads->interstitialShows = setup.interstitialShows;
+    ads->bannerEnabled = setup.bannerEnabled;
+    FakeAdsImpl* installed = ads.get();
+    const auto previous = Lumafen::AdManager::CreateBackend;
+    Lumafen::AdManager::CreateBackend = [&ads] { return std::move(ads); };
+    Lumafen::AdManager::Initialize({});
+    Lumafen::AdManager::CreateBackend = previous;
+    return installed;
+}
 
 } // namespace testsupport

@@ -42,11 +42,7 @@ protected:
         LevelControllerFixture::SetUp();
         Lumafen::AnalyticsManager::ResetProcessState();
         Lumafen::AdManager::ResetProcessState();
-        m_OldBackend = Lumafen::AdManager::CreateBackend;
-        auto backend = std::make_unique<testsupport::FakeAdsImpl>();
-        m_Ads = backend.get();
-        Lumafen::AdManager::CreateBackend = [&backend] { return std::move(backend); };
-        Lumafen::AdManager::Initialize({});
+        m_Ads = testsupport::InstallFakeAds();
         game::RewardGrant::Report = [this](const std::string& currency, int value, const std::string& type,
                                            const std::string& cart) {
             m_Earned.push_back(currency + " " + std::to_string(value) + " " + type + " " + cart);
@@ -61,7 +57,6 @@ protected:
         LevelControllerFixture::TearDown();
         game::RewardGrant::Report = nullptr;
         Lumafen::AdManager::ResetProcessState();
-        Lumafen::AdManager::CreateBackend = m_OldBackend;
         Lumafen::AnalyticsManager::ResetProcessState();
     }
 
@@ -131,7 +126,6 @@ protected:
     engine::Ref<game::GameManager> m_Shell;
 
 private:
-    std::function<std::unique_ptr<Lumafen::AdsImpl>()> m_OldBackend;
 };
 
 } // namespace dialogstest

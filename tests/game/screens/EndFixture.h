@@ -74,13 +74,7 @@ protected:
         m_Vendor->AnswerDependencyCheck(platform::DependencyStatus::Available);
         Step();
 
-        auto ads = std::make_unique<testsupport::FakeAdsImpl>();
-        ads->interstitialShows = false;
-        ads->bannerEnabled = false;
-        m_Ads = ads.get();
-        Lumafen::AdManager::CreateBackend = [&ads] { return std::move(ads); };
-        Lumafen::AdManager::Initialize({});
-        Lumafen::AdManager::CreateBackend = nullptr;
+        m_Ads = testsupport::InstallFakeAds({.interstitialShows = false, .bannerEnabled = false});
     }
 
     void TearDown() override
@@ -126,19 +120,6 @@ protected:
     }
 
     template <typename T> T* Screen() const { return m_Scene->GetComponentInChildren<T>(true); }
-
-    // Plays the live board out through taps; the level is booked on return.
-    void PlayOut(game::GameController* controller)
-    {
-        for (int pairs = 0; pairs < 20 && controller->CurState() != game::GameState::GameOver; ++pairs) {
-            auto [a, b] = FreePair(controller);
-            ASSERT_TRUE(a && b);
-            Tap(a);
-            Tap(b);
-            StepSeconds(1.2f);
-        }
-        ASSERT_EQ(controller->CurState(), game::GameState::GameOver);
-    }
 
     // Presses a button as the player does, at its centre.
     void Press(const engine::Ref<engine::Button>& button)

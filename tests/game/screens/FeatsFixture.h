@@ -89,13 +89,7 @@ protected:
                     m_Messages.push_back(message + (info.ValueAs<int>() ? ":" + std::to_string(info.GetInt()) : ""));
                 }));
         }
-        auto ads = std::make_unique<testsupport::FakeAdsImpl>();
-        ads->interstitialShows = false;
-        ads->bannerEnabled = false;
-        m_Ads = ads.get();
-        Lumafen::AdManager::CreateBackend = [&ads] { return std::move(ads); };
-        Lumafen::AdManager::Initialize({});
-        Lumafen::AdManager::CreateBackend = nullptr;
+        m_Ads = testsupport::InstallFakeAds({.interstitialShows = false, .bannerEnabled = false});
         game::AudioManager::Create();
         m_Data = engine::Object::Create("DataManager")->AddComponent<game::DataManager>();
         m_Manager = game::UIManager::Instance();

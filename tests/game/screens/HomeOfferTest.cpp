@@ -9,7 +9,6 @@
 #include "game/screens/SettingPanel.h"
 #include "game/screens/Toast.h"
 #include "sdk/ads/AdManager.h"
-#include "sdk/ads/AdSdkConfig.h"
 #include "sdk/core/StatusConst.h"
 #include "tests/support/FakeAdsImpl.h"
 
@@ -32,15 +31,8 @@ protected:
     void SetUp() override
     {
         HomeFixture::SetUp();
-        m_PreviousBackend = Lumafen::AdManager::CreateBackend;
         Lumafen::AdManager::ResetProcessState();
-        auto ads = std::make_unique<testsupport::FakeAdsImpl>();
-        ads->interstitialShows = false;
-        ads->bannerEnabled = false;
-        m_Ads = ads.get();
-        Lumafen::AdManager::CreateBackend = [&ads] { return std::move(ads); };
-        Lumafen::AdManager::Initialize(Lumafen::AdSdkConfig{});
-        Lumafen::AdManager::CreateBackend = m_PreviousBackend;
+        m_Ads = testsupport::InstallFakeAds({.interstitialShows = false, .bannerEnabled = false});
         game::RewardGrant::Report = [this](const std::string& currency, int value, const std::string& type,
                                            const std::string& cart) {
             m_Reports.push_back(currency + " " + std::to_string(value) + " " + type + " " + cart);
@@ -54,7 +46,6 @@ protected:
     void TearDown() override
     {
         Lumafen::AdManager::ResetProcessState();
-        Lumafen::AdManager::CreateBackend = m_PreviousBackend;
         game::RewardGrant::Report = nullptr;
         game::Toast::Show = nullptr;
         HomeFixture::TearDown();
@@ -96,7 +87,6 @@ protected:
     game::UIBase* m_Panel = nullptr;
     std::vector<std::string> m_Reports;
     std::vector<std::string> m_Toasts;
-    std::function<std::unique_ptr<Lumafen::AdsImpl>()> m_PreviousBackend;
 };
 
 TEST_F(HomeOffer, ActiveDayPicksThePropBesideTheHint)
