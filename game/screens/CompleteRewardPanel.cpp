@@ -21,10 +21,8 @@ namespace game {
 void CompleteRewardPanel::Start()
 {
     for (const auto& button : {ShutBtn, CloseBtn, ClaimBtn})
-        if (engine::Button* claim = button.Get())
-            claim->OnClick().AddListener([this] { OnClaimClick(); });
-    if (engine::Button* twice = DoubleClaimBtn.Get())
-        twice->OnClick().AddListener([this] { OnDoubleClaimClick(); });
+        ScreenParts::Wire(button, this, &CompleteRewardPanel::OnClaimClick);
+    ScreenParts::Wire(DoubleClaimBtn, this, &CompleteRewardPanel::OnDoubleClaimClick);
     if (engine::Button* close = CloseBtn.Get())
         close->GetObject()->SetActive(false);
     for (const auto& button : {DoubleClaimBtn, ClaimBtn})

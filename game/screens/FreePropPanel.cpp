@@ -21,10 +21,8 @@ namespace game {
 
 void FreePropPanel::Start()
 {
-    if (engine::Button* close = CloseBtn.Get())
-        close->OnClick().AddListener([this] { OnClickCloseBtn(); });
-    if (engine::Button* watch = AdWatchBtn.Get())
-        watch->OnClick().AddListener([this] { OnClickAdBtn(); });
+    ScreenParts::Wire(CloseBtn, this, &FreePropPanel::OnClickCloseBtn);
+    ScreenParts::Wire(AdWatchBtn, this, &FreePropPanel::OnClickAdBtn);
     Lumafen::AnalyticsManager::SendEvent(AnalyticsEvents::ShowFreePropPanel);
 }
 

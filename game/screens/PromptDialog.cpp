@@ -39,10 +39,8 @@ std::string QueryValue(const std::string& text)
 
 void PromptDialog::Start()
 {
-    if (engine::Button* close = m_CloseBtn.Get())
-        close->OnClick().AddListener([this] { OnClickCloseBtn(); });
-    if (engine::Button* play = m_PlayBtn.Get())
-        play->OnClick().AddListener([this] { OnClickHomeBtn(); });
+    ScreenParts::Wire(m_CloseBtn, this, &PromptDialog::OnClickCloseBtn);
+    ScreenParts::Wire(m_PlayBtn, this, &PromptDialog::OnClickHomeBtn);
     Lumafen::AnalyticsManager::SendEvent(AnalyticsEvents::ShowDralixPromption);
 }
 

@@ -18,10 +18,8 @@ namespace game {
 
 void RateDialog::Start()
 {
-    if (engine::Button* submit = m_SubmitBtn.Get())
-        submit->OnClick().AddListener([this] { OnClickSubmitBtn(); });
-    if (engine::Button* close = m_CloseBtn.Get())
-        close->OnClick().AddListener([this] { OnClickCloseBtn(); });
+    ScreenParts::Wire(m_SubmitBtn, this, &RateDialog::OnClickSubmitBtn);
+    ScreenParts::Wire(m_CloseBtn, this, &RateDialog::OnClickCloseBtn);
     for (size_t i = 0; i < m_RateStars.size(); ++i)
         if (RateStar* star = m_RateStars[i].Get())
             star->Init(static_cast<int>(i) + 1, [this](int n) { UpdateStarUI(n); });

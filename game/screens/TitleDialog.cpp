@@ -13,8 +13,7 @@ namespace game {
 
 void TitleDialog::Start()
 {
-    if (engine::Button* close = m_CloseBtn.Get())
-        close->OnClick().AddListener([this] { OnClickCloseBtn(); });
+    ScreenParts::Wire(m_CloseBtn, this, &TitleDialog::OnClickCloseBtn);
     Init();
 }
 
