@@ -19,6 +19,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/RemoteConfigDefine.h"
 #include "game/core/StoredPrefsUtil.h"
+#include "game/core/StringUtil.h"
 #include "game/core/TimeManager.h"
 #include "game/core/UIManager.h"
 #include "game/core/UIPath.h"
@@ -77,12 +78,6 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value)
 void PlayEffect(const std::string& name)
 {
     AudioModule::Instance().PlayAudioEffect(name);
-}
-
-std::string Upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
 }
 
 } // namespace
@@ -267,7 +262,7 @@ void GameController::Load(GameMode gameMode, int level)
     if (player.CurrentMaxLevel() < level)
         player.SetCurrentMaxLevel(level);
 
-    SetText(TitleText, Upper(EnumName(gameMode)));
+    SetText(TitleText, StringUtil::ToUpper(EnumName(gameMode)));
     SetText(LevelText, DataManager::GetLevelText(m_LevelID, false));
 
     std::optional<LevelHistoryData> history = GetLevelHistory();

@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -36,14 +35,6 @@ public:
 
     // Sets the object's own active state only when it differs; nothing for no object.
     static void SafeSetActive(engine::Object* object, bool active);
-    // The same through a handle to the object or to one of its components; nothing once it is gone.
-    template <typename T> static void SafeSetActive(const engine::Ref<T>& target, bool active)
-    {
-        if constexpr (std::is_same_v<T, engine::Object>)
-            SafeSetActive(target.Get(), active);
-        else
-            SafeSetActive(target ? target->GetObject() : nullptr, active);
-    }
 
     // A damped shake on the local x around where it is now: out to +range over half a leg, then legs to
     // -range * weaken, +range * weaken^2 ... while the swing is above 1, and back over half a leg. The legs share

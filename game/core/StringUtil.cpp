@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <regex>
 
@@ -205,6 +206,13 @@ std::string StringUtil::FromUtf16(std::u16string_view text)
         Encode(cp, out);
     }
     return out;
+}
+
+std::string StringUtil::ToUpper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
 }
 
 } // namespace game

@@ -7,7 +7,7 @@
 
 namespace game {
 
-// General text helpers; the game itself calls none of them except the UTF-16 conversions. Indexes and lengths
+// General text helpers; the game itself calls none of them except ToUpper and the UTF-16 conversions. Indexes and lengths
 // count UTF-16 units, as on the platform these texts come from; patterns are ECMAScript regular expressions, and
 // a pattern that does not compile is logged and matches nothing.
 class StringUtil {
@@ -34,6 +34,9 @@ public:
     static int GetLastIndexOf(std::string_view value, std::string_view part);
     // The bytes as UTF-8 text, blanks trimmed at both ends.
     static std::string ByteToString(const std::vector<uint8_t>& bytes);
+
+    // The ASCII letters upper-cased, every other byte as it is (titles such as "FREE BOMB").
+    static std::string ToUpper(std::string text);
 
     // UTF-8 and UTF-16; malformed sequences become U+FFFD.
     static std::u16string ToUtf16(std::string_view text);

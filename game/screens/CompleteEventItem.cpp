@@ -12,7 +12,6 @@
 #include "engine/ui/UITweens.h"
 #include "game/board/GameController.h"
 #include "game/core/EnumNames.h"
-#include "game/core/ExtensionMethod.h"
 #include "game/core/GameDefine.h"
 #include "game/core/StoredPrefsUtil.h"
 #include "game/core/UIManager.h"
@@ -22,6 +21,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/PlayerDataModule.h"
 #include "game/screens/RewardInfo.h"
+#include "game/screens/ScreenParts.h"
 #include "sdk/core/AnalyticsManager.h"
 
 #include <fmt/format.h>
@@ -32,11 +32,6 @@
 namespace game {
 
 namespace {
-
-template <typename T> void Show(const engine::Ref<T>& target, bool active)
-{
-    ExtensionMethod::SafeSetActive(target, active);
-}
 
 void SetScale(engine::Component* component, float scale)
 {
@@ -105,13 +100,13 @@ void CompleteEventItem::InitData(const MahEvent& event, ClickCallback callback)
         Complete->GetObject()->SetActive(true);
         SetScale(Complete.Get(), 0);
     }
-    Show(IconLimitImage, false);
+    ScreenParts::SetActive(IconLimitImage, false);
     if (IconImage) {
         IconImage->SetSprite(mahEvent.icon);
         IconImage->SetNativeSize();
         SetScale(IconImage.Get(), 0.4f);
     }
-    Show(PlayBtn, false);
+    ScreenParts::SetActive(PlayBtn, false);
 
     const auto showProgress = [this](int progress) {
         SetText(ProgressText, ProgressOf(progress, mahEvent.limit));
@@ -121,10 +116,10 @@ void CompleteEventItem::InitData(const MahEvent& event, ClickCallback callback)
 
     switch (mahEvent.type) {
     case MahEventType::Feat: {
-        Show(ProgressObj, false);
-        Show(CollectTaskObj, false);
-        Show(DescText, true);
-        Show(ClaimBtn, true);
+        ScreenParts::SetActive(ProgressObj, false);
+        ScreenParts::SetActive(CollectTaskObj, false);
+        ScreenParts::SetActive(DescText, true);
+        ScreenParts::SetActive(ClaimBtn, true);
         SetText(DescText, mahEvent.desc);
         if (ClaimBtn)
             m_ClaimListener = ClaimBtn->OnClick().AddListener([this] { OnClaimFeatClick(); });
@@ -134,7 +129,7 @@ void CompleteEventItem::InitData(const MahEvent& event, ClickCallback callback)
         if (tiered && IconLimitImage && !mahEvent.featLimitIconList.empty()) {
             const int last = static_cast<int>(mahEvent.featLimitIconList.size()) - 1;
             const int index = std::clamp(mahEvent.featRewardIndex + 1, 0, last);
-            Show(IconLimitImage, true);
+            ScreenParts::SetActive(IconLimitImage, true);
             IconLimitImage->SetSprite(mahEvent.featLimitIconList[static_cast<size_t>(index)]);
             IconLimitImage->SetNativeSize();
         }
@@ -143,10 +138,10 @@ void CompleteEventItem::InitData(const MahEvent& event, ClickCallback callback)
     case MahEventType::Task:
         SetScale(IconImage.Get(), 0.6f);
         if (mahEvent.taskType == TaskType::MatchTileA || mahEvent.taskType == TaskType::MatchTileB) {
-            Show(ProgressObj, true);
-            Show(CollectTaskObj, true);
-            Show(DescText, false);
-            Show(ClaimBtn, false);
+            ScreenParts::SetActive(ProgressObj, true);
+            ScreenParts::SetActive(CollectTaskObj, true);
+            ScreenParts::SetActive(DescText, false);
+            ScreenParts::SetActive(ClaimBtn, false);
             const DataManager* data = DataManager::Instance.Get();
             if (TaskCardBgImage) {
                 TaskCardBgImage->SetSprite(data ? data->CardBg() : nullptr);
@@ -158,30 +153,30 @@ void CompleteEventItem::InitData(const MahEvent& event, ClickCallback callback)
             }
             showProgress(mahEvent.startProgress);
         } else if (LeadsToPlay(mahEvent.taskType)) {
-            Show(ProgressObj, false);
-            Show(CollectTaskObj, false);
-            Show(DescText, true);
+            ScreenParts::SetActive(ProgressObj, false);
+            ScreenParts::SetActive(CollectTaskObj, false);
+            ScreenParts::SetActive(DescText, true);
             SetText(DescText, mahEvent.desc);
-            Show(ClaimBtn, false);
-            Show(PlayBtn, true);
+            ScreenParts::SetActive(ClaimBtn, false);
+            ScreenParts::SetActive(PlayBtn, true);
             if (PlayBtn)
                 m_PlayListener = PlayBtn->OnClick().AddListener([this] { OnPlayClick(); });
         } else {
-            Show(DescText, true);
+            ScreenParts::SetActive(DescText, true);
             SetText(DescText, mahEvent.desc);
-            Show(ProgressObj, true);
-            Show(ClaimBtn, false);
-            Show(CollectTaskObj, false);
+            ScreenParts::SetActive(ProgressObj, true);
+            ScreenParts::SetActive(ClaimBtn, false);
+            ScreenParts::SetActive(CollectTaskObj, false);
             showProgress(mahEvent.startProgress);
         }
         break;
     case MahEventType::Reward:
         SetScale(IconImage.Get(), 0.35f);
-        Show(ProgressObj, false);
-        Show(CollectTaskObj, false);
-        Show(DescText, true);
+        ScreenParts::SetActive(ProgressObj, false);
+        ScreenParts::SetActive(CollectTaskObj, false);
+        ScreenParts::SetActive(DescText, true);
         SetText(DescText, mahEvent.desc);
-        Show(ClaimBtn, true);
+        ScreenParts::SetActive(ClaimBtn, true);
         if (ClaimBtn)
             m_ClaimListener = ClaimBtn->OnClick().AddListener([this] { OnClaimRewardClick(); });
         break;

@@ -10,6 +10,7 @@
 #include "game/core/AdPlacement.h"
 #include "game/core/AnalyticsEvents.h"
 #include "game/data/PlayerDataModule.h"
+#include "game/screens/ScreenParts.h"
 #include "sdk/core/AnalyticsManager.h"
 
 #include <string>
@@ -24,9 +25,9 @@ void CompletePanel::OnStart()
     if (FailObj)
         FailObj->SetActive(false);
     Stars.KeepHome();
-    EndScreenKit::Wire(FailRetry, this, &CompletePanel::OnRetryClick);
-    EndScreenKit::Wire(Revive, this, &CompletePanel::OnReviveClick);
-    EndScreenKit::Wire(ReviveWithProp, this, &CompletePanel::OnRevivePropClick);
+    ScreenParts::Wire(FailRetry, this, &CompletePanel::OnRetryClick);
+    ScreenParts::Wire(Revive, this, &CompletePanel::OnReviveClick);
+    ScreenParts::Wire(ReviveWithProp, this, &CompletePanel::OnRevivePropClick);
 }
 
 void CompletePanel::Complete(GameMode gameMode, bool oldLevel, bool isSuccess, int CurrentLevel,
@@ -77,7 +78,7 @@ void CompletePanel::OnRetryClick()
 {
     if (!TakeClick())
         return;
-    EndScreenKit::PlaySound("click");
+    ScreenParts::PlaySound("click");
     const bool shown = GameController::Instance &&
                        GameController::Instance->ShowInterstitial(AdPlacement::Interstitital::Level_Fail_Retry);
     engine::Ref<CompletePanel> self(this);
@@ -89,15 +90,15 @@ void CompletePanel::OnRetryClick()
         if (GameController::Instance)
             GameController::Instance->Retry(level);
     });
-    EndScreenKit::SendValue(AnalyticsEvents::FailRetryButtonClick, Level);
+    ScreenParts::SendValue(AnalyticsEvents::FailRetryButtonClick, Level);
 }
 
 void CompletePanel::OnReviveClick()
 {
     if (!TakeClick())
         return;
-    EndScreenKit::PlaySound("click");
-    EndScreenKit::SendValue(AnalyticsEvents::FailReviveButtonClick, Level);
+    ScreenParts::PlaySound("click");
+    ScreenParts::SendValue(AnalyticsEvents::FailReviveButtonClick, Level);
     engine::Ref<CompletePanel> self(this);
     const int show = m_ShowCount;
     EndScreenKit::VideoRevive([self, show] {
@@ -110,8 +111,8 @@ void CompletePanel::OnRevivePropClick()
 {
     if (!canClick)
         return;
-    EndScreenKit::PlaySound("click");
-    EndScreenKit::SendValue(AnalyticsEvents::FailPropReviveClick, Level);
+    ScreenParts::PlaySound("click");
+    ScreenParts::SendValue(AnalyticsEvents::FailPropReviveClick, Level);
     // Nothing grants revive props; with none left the tap does nothing and the other two buttons stay.
     if (PlayerDataModule::Instance().RevivePropCount() <= 0)
         return;

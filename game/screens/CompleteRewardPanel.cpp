@@ -8,9 +8,9 @@
 #include "engine/ui/Text.h"
 #include "game/core/AdPlacement.h"
 #include "game/core/AnalyticsEvents.h"
-#include "game/core/AudioModule.h"
 #include "game/core/EnumNames.h"
 #include "game/core/UIManager.h"
+#include "game/screens/ScreenParts.h"
 #include "game/screens/VideoReward.h"
 #include "sdk/core/AnalyticsManager.h"
 
@@ -21,10 +21,8 @@ namespace game {
 void CompleteRewardPanel::Start()
 {
     for (const auto& button : {ShutBtn, CloseBtn, ClaimBtn})
-        if (engine::Button* claim = button.Get())
-            claim->OnClick().AddListener([this] { OnClaimClick(); });
-    if (engine::Button* twice = DoubleClaimBtn.Get())
-        twice->OnClick().AddListener([this] { OnDoubleClaimClick(); });
+        ScreenParts::Wire(button, this, &CompleteRewardPanel::OnClaimClick);
+    ScreenParts::Wire(DoubleClaimBtn, this, &CompleteRewardPanel::OnDoubleClaimClick);
     if (engine::Button* close = CloseBtn.Get())
         close->GetObject()->SetActive(false);
     for (const auto& button : {DoubleClaimBtn, ClaimBtn})
@@ -92,7 +90,7 @@ void CompleteRewardPanel::OnClaimClick()
         return;
     m_Done = true;
     Lumafen::AnalyticsManager::SendEvent(AnalyticsEvents::LevelCompleteRewardFreeClick);
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     RewardGrant::Grant(m_RewardInfoList, SourceOf(1));
     UIManager::Instance()->CloseUI(this);
 }
@@ -101,7 +99,7 @@ void CompleteRewardPanel::OnDoubleClaimClick()
 {
     if (m_Done || m_Waiting)
         return;
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     engine::Ref<CompleteRewardPanel> self = this;
     const std::vector<RewardInfo> rewards = m_RewardInfoList;
     // Set before the request: the answer may come inside it.

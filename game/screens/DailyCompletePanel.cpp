@@ -11,6 +11,7 @@
 #include "game/core/UIManager.h"
 #include "game/core/UIPath.h"
 #include "game/data/DailyPuzzleDayData.h"
+#include "game/screens/ScreenParts.h"
 #include "game/screens/TitleUp.h"
 #include "sdk/ads/AdManager.h"
 
@@ -22,8 +23,8 @@ void DailyCompletePanel::OnStart()
     if (SuccessObj)
         SuccessObj->SetActive(false);
     Stars.KeepHome();
-    EndScreenKit::Wire(Retry, this, &DailyCompletePanel::OnSuccessRetryClick);
-    EndScreenKit::Wire(NextLevel, this, &DailyCompletePanel::OnNextLevelClick);
+    ScreenParts::Wire(Retry, this, &DailyCompletePanel::OnSuccessRetryClick);
+    ScreenParts::Wire(NextLevel, this, &DailyCompletePanel::OnNextLevelClick);
 }
 
 void DailyCompletePanel::Complete(const DailyPuzzleDayPtr& dayData, bool isOldPass, int oldStarNum, int time,
@@ -101,7 +102,7 @@ bool DailyCompletePanel::TakeClick()
     if (!canClick)
         return false;
     canClick = false;
-    EndScreenKit::PlaySound("click");
+    ScreenParts::PlaySound("click");
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "game/data/DailyPuzzleDayData.h"
 #include "game/data/PlayerDataModule.h"
 #include "game/screens/EndScreenKit.h"
+#include "game/screens/ScreenParts.h"
 
 #include <string>
 
@@ -22,9 +23,9 @@ void DailyFailureUI::Start()
     if (m_Wired)
         return;
     m_Wired = true;
-    EndScreenKit::Wire(m_RetryBtn, this, &DailyFailureUI::OnClickRetryBtn);
-    EndScreenKit::Wire(m_ReviveBtn, this, &DailyFailureUI::OnClickReviveBtn);
-    EndScreenKit::Wire(ReviveWithProp, this, &DailyFailureUI::OnRevivePropClick);
+    ScreenParts::Wire(m_RetryBtn, this, &DailyFailureUI::OnClickRetryBtn);
+    ScreenParts::Wire(m_ReviveBtn, this, &DailyFailureUI::OnClickReviveBtn);
+    ScreenParts::Wire(ReviveWithProp, this, &DailyFailureUI::OnRevivePropClick);
 }
 
 void DailyFailureUI::Show(const DailyPuzzleDayPtr& dayData)
@@ -76,8 +77,8 @@ void DailyFailureUI::OnClickRetryBtn()
 {
     if (!TakeClick())
         return;
-    EndScreenKit::PlaySound("click");
-    EndScreenKit::SendValue(AnalyticsEvents::DailyFailRetryButtonClick, DayLevelId());
+    ScreenParts::PlaySound("click");
+    ScreenParts::SendValue(AnalyticsEvents::DailyFailRetryButtonClick, DayLevelId());
     if (GameController::Instance)
         GameController::Instance->ShowInterstitial(AdPlacement::Interstitital::Daily_Fail_Retry);
     engine::Ref<DailyFailureUI> self(this);
@@ -93,8 +94,8 @@ void DailyFailureUI::OnClickReviveBtn()
 {
     if (!TakeClick())
         return;
-    EndScreenKit::PlaySound("click");
-    EndScreenKit::SendValue(AnalyticsEvents::DailyFailReviveButtonClick, DayLevelId());
+    ScreenParts::PlaySound("click");
+    ScreenParts::SendValue(AnalyticsEvents::DailyFailReviveButtonClick, DayLevelId());
     engine::Ref<DailyFailureUI> self(this);
     const int show = m_ShowCount;
     EndScreenKit::VideoRevive([self, show] {
@@ -107,8 +108,8 @@ void DailyFailureUI::OnRevivePropClick()
 {
     if (m_Acted)
         return;
-    EndScreenKit::PlaySound("click");
-    EndScreenKit::SendValue(AnalyticsEvents::FailPropReviveClick, DayLevelId());
+    ScreenParts::PlaySound("click");
+    ScreenParts::SendValue(AnalyticsEvents::FailPropReviveClick, DayLevelId());
     // Nothing grants revive props; with none left the tap does nothing and the other two buttons stay.
     if (PlayerDataModule::Instance().RevivePropCount() <= 0)
         return;

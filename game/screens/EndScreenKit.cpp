@@ -12,11 +12,11 @@
 #include "engine/ui/UITweens.h"
 #include "game/core/AdPlacement.h"
 #include "game/core/AnalyticsEvents.h"
-#include "game/core/AudioModule.h"
 #include "game/core/RemoteConfigDefine.h"
 #include "game/data/DataHooks.h"
 #include "game/data/PlayerDataModule.h"
-#include "sdk/ads/AdManager.h"
+#include "game/screens/ScreenParts.h"
+#include "game/screens/VideoReward.h"
 #include "sdk/core/AnalyticsManager.h"
 #include "sdk/core/FirebaseRemoteConfig.h"
 #include "sdk/core/StatusManager.h"
@@ -64,7 +64,7 @@ void EndScreenKit::Stars::InsertFlyIn(engine::Sequence& sequence, int count) con
         sequence.Insert(at, engine::DOScale(transform, 1.0f, 0.35f).SetEase(engine::Ease::InOutBack));
         sequence.Insert(at, engine::DOLocalMove(transform, home, 0.35f).SetEase(engine::Ease::InCubic));
         sequence.Insert(at, engine::DOFade(star, 1.0f, 0.35f).SetEase(engine::Ease::InCubic).OnComplete([effects] {
-            PlaySound("star_pop");
+            ScreenParts::PlaySound("star_pop");
             for (const auto& effect : effects)
                 if (effect && !effect->ActiveSelf()) {
                     effect->SetActive(true);
@@ -72,17 +72,6 @@ void EndScreenKit::Stars::InsertFlyIn(engine::Sequence& sequence, int count) con
                 }
         }));
     }
-}
-
-void EndScreenKit::PlaySound(const std::string& name)
-{
-    AudioModule::Instance().PlayAudioEffect(name);
-}
-
-void EndScreenKit::SendValue(const std::string& eventName, int value)
-{
-    if (DataHooks::SendEvent)
-        DataHooks::SendEvent(eventName, std::to_string(value));
 }
 
 engine::Sequence EndScreenKit::Entrance(engine::CanvasGroup* group, engine::Transform* card)
@@ -117,7 +106,7 @@ engine::Routine EndScreenKit::Fireworks(engine::Ref<engine::ParticleSystem> fire
             firework->GetObject()->SetActive(true);
             firework->Restart();
         }
-        PlaySound("firework");
+        ScreenParts::PlaySound("firework");
         co_await engine::WaitForSeconds{1};
         co_await engine::WaitForSeconds{2};
     }
@@ -168,19 +157,10 @@ void EndScreenKit::ShowFailCard(engine::Object* card, const engine::Ref<engine::
 
 void EndScreenKit::VideoRevive(std::function<void()> revive)
 {
-    // The facade answers once after a shown video, but a revive must never run twice.
-    auto pending = std::make_shared<std::function<void()>>(std::move(revive));
-    auto once = [pending] {
-        if (!*pending)
-            return;
-        std::function<void()> run = std::move(*pending);
-        *pending = nullptr;
-        run();
-    };
-    const bool shown = Lumafen::AdManager::ShowRewardedAd(AdPlacement::Reward::Revive, {{"revive", 1}}, nullptr,
-                                                          [once](bool) { once(); });
-    if (!shown)
-        once();
+    // The request answers at most once and forgets its handler when refused, so the revive runs once either way.
+    auto shared = std::make_shared<std::function<void()>>(std::move(revive));
+    if (!VideoReward::RequestSilently(AdPlacement::Reward::Revive, {{"revive", 1}}, [shared](bool) { (*shared)(); }))
+        (*shared)();
 }
 
 bool EndScreenKit::SpendRevive(ResCart cart)

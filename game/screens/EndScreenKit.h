@@ -42,21 +42,6 @@ struct EndScreenKit {
         void InsertFlyIn(engine::Sequence& sequence, int count) const;
     };
 
-    // Points a button's taps at `handler` of `owner`, for as long as the owner lives.
-    template <typename T> static void Wire(const engine::Ref<engine::Button>& button, T* owner, void (T::*handler)())
-    {
-        if (!button)
-            return;
-        engine::Ref<T> self(owner);
-        button->OnClick().AddListener([self, handler] {
-            if (self)
-                (self.Get()->*handler)();
-        });
-    }
-
-    static void PlaySound(const std::string& name);
-    // An analytics event with one value (a level id), sent as decimal text.
-    static void SendValue(const std::string& eventName, int value);
     // The panel fades in to alpha 1 in 0.1 s while the card scales from 0.5 to 1 in 0.3 s.
     static engine::Sequence Entrance(engine::CanvasGroup* group, engine::Transform* card);
     // A fade of the panel to 0 in 0.3 s, after `delay`; `done` runs at its end, unless the panel is gone by then.

@@ -11,24 +11,15 @@
 #include "engine/ui/UITweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventName.h"
-#include "game/core/ExtensionMethod.h"
 #include "game/data/DataManager.h"
 #include "game/data/MahFeat.h"
 #include "game/data/MahTask.h"
+#include "game/screens/ScreenParts.h"
 
 #include <fmt/format.h>
 
 
 namespace game {
-
-namespace {
-
-template <typename T> void SetActive(const engine::Ref<T>& target, bool active)
-{
-    ExtensionMethod::SafeSetActive(target, active);
-}
-
-} // namespace
 
 void EventsNotice::Start()
 {
@@ -87,18 +78,18 @@ void EventsNotice::ShowEventsNotice(const EventInfo& info)
 
 engine::Routine EventsNotice::ShowRoutine()
 {
-    SetActive(m_Obj, true);
-    SetActive(m_EventsObj, true);
-    SetActive(m_EventsText, true);
+    ScreenParts::SetActive(m_Obj, true);
+    ScreenParts::SetActive(m_EventsObj, true);
+    ScreenParts::SetActive(m_EventsText, true);
     while (!m_ShowQueue.empty()) {
         const ShowData data = m_ShowQueue.front();
         m_ShowQueue.pop_front();
         Begin(data);
         co_await engine::WaitForSeconds{NoticeInterval};
     }
-    SetActive(m_Obj, false);
-    SetActive(m_EventsObj, false);
-    SetActive(m_EventsText, false);
+    ScreenParts::SetActive(m_Obj, false);
+    ScreenParts::SetActive(m_EventsObj, false);
+    ScreenParts::SetActive(m_EventsText, false);
     m_ShowCoroutine.Reset();
 }
 
@@ -109,13 +100,13 @@ void EventsNotice::Begin(const ShowData& data)
     if (data.m_ShowType == ShowType::Feats) {
         if (data.m_FeatsIndex >= 0 && static_cast<size_t>(data.m_FeatsIndex) < m_EventsUIList.size())
             icon = m_EventsUIList[static_cast<size_t>(data.m_FeatsIndex)];
-        SetActive(icon, true);
+        ScreenParts::SetActive(icon, true);
     } else if (m_TaskBGImage) {
         icon = m_TaskBGImage->GetObject();
-        SetActive(icon, true);
+        ScreenParts::SetActive(icon, true);
         m_TaskBGImage->SetSprite(data.m_BgSprite);
         if (m_TaskIconImage) {
-            SetActive(m_TaskIconImage, data.m_HasIcon);
+            ScreenParts::SetActive(m_TaskIconImage, data.m_HasIcon);
             if (data.m_HasIcon) {
                 m_TaskIconImage->SetSprite(data.m_IconSprite);
                 m_TaskIconImage->SetNativeSize();
@@ -141,7 +132,7 @@ void EventsNotice::Begin(const ShowData& data)
         .Append(engine::DOFade(m_CanvasGroup.Get(), 0, 0.3f))
         .Append(engine::DOSizeDelta(rect, StartSize, 0.3f))
         .Append(engine::DOScale(rect, 0.0f, 0.3f))
-        .AppendCallback([icon] { SetActive(icon, false); });
+        .AppendCallback([icon] { ScreenParts::SetActive(icon, false); });
     sequence.SetTarget(rect);
 }
 

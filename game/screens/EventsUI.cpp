@@ -7,7 +7,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/EventName.h"
 #include "game/data/DataManager.h"
-#include "game/screens/ScreenControls.h"
+#include "game/screens/ScreenParts.h"
 
 #include <cmath>
 
@@ -34,8 +34,8 @@ void EventsUI::Start()
                                            EventCallback(this, &EventsUI::UpdateEventsRedPoint));
     m_Listening = true;
     // The click plays only when the sub-tab changes.
-    ScreenControls::OnTap(m_DailyItemBtn.Get(), this, &EventsUI::OnClickDailyItemBtn, false);
-    ScreenControls::OnTap(m_FeatsItemBtn.Get(), this, &EventsUI::OnClickFeatsItemBtn, false);
+    ScreenParts::Wire(m_DailyItemBtn, this, &EventsUI::OnClickDailyItemBtn);
+    ScreenParts::Wire(m_FeatsItemBtn, this, &EventsUI::OnClickFeatsItemBtn);
 }
 
 void EventsUI::OnDestroy()
@@ -72,7 +72,7 @@ void EventsUI::SwitchTo(int index)
 {
     if (index == m_CheckedIndex)
         return;
-    ScreenControls::PlayClick();
+    ScreenParts::PlayClick();
     m_CheckedIndex = index;
     if (m_DailyObj)
         m_DailyObj->SetActive(index == 0);

@@ -15,7 +15,7 @@
 #include "game/data/DataHooks.h"
 #include "game/data/DataManager.h"
 #include "game/screens/FeatItem.h"
-#include "game/screens/ScreenControls.h"
+#include "game/screens/ScreenParts.h"
 
 #include <string>
 
@@ -47,7 +47,7 @@ void FeatDisplayPanel::OnShow(const UIParams& Parm)
             .SetRelative()
             .SetLoops(-1, engine::LoopType::Restart)
             .SetEase(Ease::Linear);
-    ScreenControls::OnTap(ClaimBtn.Get(), this, &FeatDisplayPanel::OnClaimClick);
+    ScreenParts::WireWithClick(ClaimBtn, this, &FeatDisplayPanel::OnClaimClick);
     const FeatType* shown = Parm.empty() ? nullptr : std::any_cast<FeatType>(&Parm[0]);
     MahFeat* feat = shown && DataManager::Instance ? DataManager::Instance->GetFeat(*shown) : nullptr;
     if (!feat) {

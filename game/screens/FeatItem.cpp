@@ -8,7 +8,7 @@
 #include "game/core/UIPath.h"
 #include "game/data/DataHooks.h"
 #include "game/data/DataManager.h"
-#include "game/screens/ScreenControls.h"
+#include "game/screens/ScreenParts.h"
 
 #include <fmt/format.h>
 
@@ -37,15 +37,15 @@ bool FeatItem::Init(FeatType type)
     if (engine::Image* badge = LimitIcon.Get(); badge && !LimitSpriteList.empty())
         badge->SetSprite(TierSprite(LimitSpriteList, feat->rewardedIndex));
     if (feat->CanReward()) {
-        ScreenControls::SetShown(CompleteText.Get(), false);
+        ScreenParts::SetActive(CompleteText, false);
         if (SliderObj)
             SliderObj->SetActive(false);
-        ScreenControls::SetShown(RewardBtn.Get(), true);
+        ScreenParts::SetActive(RewardBtn, true);
         return true;
     }
-    ScreenControls::SetShown(RewardBtn.Get(), false);
+    ScreenParts::SetActive(RewardBtn, false);
     if (feat->rewardedIndex + 1 >= static_cast<int>(feat->limitList.size())) {
-        ScreenControls::SetShown(CompleteText.Get(), true);
+        ScreenParts::SetActive(CompleteText, true);
         if (CompleteText)
             CompleteText->SetText(feat->rewardTime.value_or(""));
         if (SliderObj)
@@ -59,7 +59,7 @@ bool FeatItem::Init(FeatType type)
         ProgressSlider->SetFillAmount(limit > 0 ? std::min(static_cast<float>(feat->progress) / limit, 1.0f) : 1.0f);
     if (ProgressText)
         ProgressText->SetText(fmt::format("{}/{}", feat->progress, limit));
-    ScreenControls::SetShown(CompleteText.Get(), false);
+    ScreenParts::SetActive(CompleteText, false);
     return false;
 }
 
@@ -67,7 +67,7 @@ void FeatItem::Start()
 {
     EventManager::Instance().RegisterEvent(EventName::UI_UPDATE_FEAT_ITEM, EventCallback(this, &FeatItem::RefreshItem));
     m_Listening = true;
-    ScreenControls::OnTap(RewardBtn.Get(), this, &FeatItem::OnRewardClick);
+    ScreenParts::WireWithClick(RewardBtn, this, &FeatItem::OnRewardClick);
 }
 
 void FeatItem::OnDestroy()

@@ -8,12 +8,10 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/UIManager.h"
 #include "game/screens/RewardInfo.h"
-#include "game/screens/ScreenControls.h"
+#include "game/screens/ScreenParts.h"
 #include "game/screens/VideoReward.h"
-#include "sdk/ads/AdManager.h"
 #include "sdk/core/AnalyticsManager.h"
 
-#include <memory>
 
 namespace game {
 
@@ -44,14 +42,6 @@ engine::SpritePtr FeatRewardPanel::IconOf(PropType type) const
     return index < m_PropIconList.size() ? m_PropIconList[index] : nullptr;
 }
 
-void FeatRewardPanel::Toast(const std::string& text)
-{
-    if (ShowToast)
-        ShowToast(text);
-    else
-        VideoReward::Toast(text);
-}
-
 void FeatRewardPanel::OnShow(const UIParams& /*Parm*/)
 {
     ShuffleBox();
@@ -66,18 +56,18 @@ void FeatRewardPanel::Start()
     const std::array<void (FeatRewardPanel::*)(), 3> clicks{
         &FeatRewardPanel::BoxClick1, &FeatRewardPanel::BoxClick2, &FeatRewardPanel::BoxClick3};
     for (size_t i = 0; i < 3; ++i) {
-        ScreenControls::OnTap(boxButtons[i], this, clicks[i]);
-        ScreenControls::OnTap(imageButtons[i], this, clicks[i]);
+        ScreenParts::WireWithClick(boxButtons[i], this, clicks[i]);
+        ScreenParts::WireWithClick(imageButtons[i], this, clicks[i]);
         SetScale(boxButtons[i], 0);
     }
-    ScreenControls::OnTap(m_ContinueButton.Get(), this, &FeatRewardPanel::ContinueClick);
+    ScreenParts::WireWithClick(m_ContinueButton, this, &FeatRewardPanel::ContinueClick);
     SetScale(m_ContinueButton.Get(), 0);
     m_AdButtons = {m_GiftBoxButton1, m_GiftBoxButton2, m_GiftBoxButton3};
     m_OpenTextArray = {m_OpenText1, m_OpenText2, m_OpenText3};
     m_AdImageArray = {m_AdImage1, m_AdImage2, m_AdImage3};
     for (size_t i = 0; i < 3; ++i) {
-        ScreenControls::SetShown(m_OpenTextArray[i].Get(), true);
-        ScreenControls::SetShown(m_AdImageArray[i].Get(), false);
+        ScreenParts::SetActive(m_OpenTextArray[i].Get(), true);
+        ScreenParts::SetActive(m_AdImageArray[i].Get(), false);
     }
 }
 
@@ -142,8 +132,8 @@ void FeatRewardPanel::PreOpenBox(RewardBoxAnimator* animator, int index)
             for (int other = 0; other < 3; ++other) {
                 if (other == index)
                     continue;
-                ScreenControls::SetShown(self->m_OpenTextArray[other].Get(), false);
-                ScreenControls::SetShown(self->m_AdImageArray[other].Get(), true);
+                ScreenParts::SetActive(self->m_OpenTextArray[other].Get(), false);
+                ScreenParts::SetActive(self->m_AdImageArray[other].Get(), true);
             }
         },
         nullptr);
@@ -160,11 +150,7 @@ void FeatRewardPanel::RequestVideoAd(RewardBoxAnimator* animator)
     engine::Ref<FeatRewardPanel> self = this;
     engine::Ref<RewardBoxAnimator> box = animator;
     // The answer may come after the panel has gone; it still credits, once.
-    auto answered = std::make_shared<bool>(false);
-    auto handler = [self, box, type, amount, index, answered](bool earned) {
-        if (*answered)
-            return;
-        *answered = true;
+    auto handler = [self, box, type, amount, index](bool earned) {
         if (earned) {
             Lumafen::AnalyticsManager::SendEvent("FeatRewardAdClick");
             if (self && self->m_PropDict.count(type)) {
@@ -176,11 +162,10 @@ void FeatRewardPanel::RequestVideoAd(RewardBoxAnimator* animator)
             }
         }
         if (self && index >= 0 && index < 3)
-            ScreenControls::SetShown(self->m_AdButtons[index].Get(), !earned);
+            ScreenParts::SetActive(self->m_AdButtons[index].Get(), !earned);
     };
     const Lumafen::RewardList rewards{{std::string(EnumName(type)), amount}};
-    if (!Lumafen::AdManager::ShowRewardedAd("Feat", rewards, nullptr, handler))
-        Toast(NoVideoText);
+    VideoReward::Request("Feat", rewards, std::move(handler), NoVideoText);
 }
 
 void FeatRewardPanel::AddProps(RewardBoxAnimator* animator, bool isFree, PropType type)

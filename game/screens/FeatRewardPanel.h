@@ -25,8 +25,6 @@ namespace game {
 class FeatRewardPanel : public UIBase {
 public:
     static constexpr const char* NoVideoText = "No video is available";
-    // The toast; GameManager::ShowMessage in the game, recorded by tests. Unset: a log line.
-    static inline std::function<void(const std::string&)> ShowToast;
 
     engine::Ref<engine::Button> m_GiftBoxButton1, m_GiftBoxButton2, m_GiftBoxButton3;
     engine::Ref<engine::Button> m_GiftBoxImageButton1, m_GiftBoxImageButton2, m_GiftBoxImageButton3;
@@ -62,7 +60,6 @@ private:
     engine::SpritePtr IconOf(PropType type) const;
     // A uniformly drawn prop still in the deal.
     PropType DrawLeftType() const;
-    static void Toast(const std::string& text);
 
     std::array<engine::Ref<engine::Button>, 3> m_AdButtons;
     std::array<engine::Ref<engine::Text>, 3> m_OpenTextArray;

@@ -5,11 +5,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/AnalyticsEvents.h"
-#include "game/core/AudioModule.h"
 #include "game/core/EnumNames.h"
+#include "game/core/StringUtil.h"
 #include "game/core/UIManager.h"
 #include "game/core/UIPath.h"
 #include "game/screens/RewardInfo.h"
+#include "game/screens/ScreenParts.h"
 #include "game/screens/VideoReward.h"
 #include "sdk/core/AnalyticsManager.h"
 
@@ -18,22 +19,10 @@
 
 namespace game {
 
-namespace {
-
-std::string Upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
-} // namespace
-
 void FreePropPanel::Start()
 {
-    if (engine::Button* close = CloseBtn.Get())
-        close->OnClick().AddListener([this] { OnClickCloseBtn(); });
-    if (engine::Button* watch = AdWatchBtn.Get())
-        watch->OnClick().AddListener([this] { OnClickAdBtn(); });
+    ScreenParts::Wire(CloseBtn, this, &FreePropPanel::OnClickCloseBtn);
+    ScreenParts::Wire(AdWatchBtn, this, &FreePropPanel::OnClickAdBtn);
     Lumafen::AnalyticsManager::SendEvent(AnalyticsEvents::ShowFreePropPanel);
 }
 
@@ -51,7 +40,7 @@ void FreePropPanel::OnShow(const UIParams& Parm)
     }
     if (engine::Text* number = RewardNumberText.Get())
         number->SetText(std::to_string(m_RewardNum));
-    const std::string title = "FREE " + Upper(EnumName(propType));
+    const std::string title = "FREE " + StringUtil::ToUpper(EnumName(propType));
     if (engine::Text* text = TitleText.Get())
         text->SetText(title);
     if (engine::Text* text = RewardText.Get())
@@ -62,7 +51,7 @@ void FreePropPanel::OnClickAdBtn()
 {
     if (m_Done || m_Waiting)
         return;
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     const RewardInfo reward{propType, m_RewardNum};
     engine::Ref<FreePropPanel> self = this;
     // Set before the request: the answer may come inside it.
@@ -88,7 +77,7 @@ void FreePropPanel::OnClickCloseBtn()
     if (m_Done)
         return;
     m_Done = true;
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     UIManager::Instance()->CloseUI(this);
 }
 

@@ -7,17 +7,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
-#include "game/core/AudioModule.h"
+#include "game/screens/ScreenParts.h"
 
 namespace game {
 
 void HomeSwitchBtn::Start()
 {
-    if (m_Btn)
-        m_Btn->OnClick().AddListener([ref = engine::Ref<HomeSwitchBtn>(this)] {
-            if (ref)
-                ref->OnClickBtn();
-        });
+    ScreenParts::Wire(m_Btn, this, &HomeSwitchBtn::OnClickBtn);
 }
 
 void HomeSwitchBtn::OnDestroy()
@@ -60,7 +56,7 @@ void HomeSwitchBtn::SetIsShow(bool isShow)
 
 void HomeSwitchBtn::OnClickBtn()
 {
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     if (m_ClickAction)
         m_ClickAction(m_Index);
 }

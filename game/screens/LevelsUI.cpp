@@ -16,7 +16,7 @@
 #include "game/data/PlayerDataModule.h"
 #include "game/screens/ChapterUI.h"
 #include "game/screens/ScreenParts.h"
-#include "game/screens/VideoReward.h"
+#include "game/screens/Toast.h"
 
 #include <cmath>
 
@@ -101,10 +101,7 @@ void LevelsUI::OnSpecialClick(int index, const engine::Ref<engine::Object>& lock
     if (m_CheckedIndex == index)
         return;
     if (ScreenParts::IsShowing(lock)) {
-        if (ShowMessage)
-            ShowMessage(lockMessage);
-        else
-            VideoReward::Toast(lockMessage);
+        Toast::Message(lockMessage);
         return;
     }
     if (ScreenParts::IsShowing(redPoint)) {

@@ -31,9 +31,6 @@ public:
     static constexpr float TabX[3] = {-278, 0, 278};
     static constexpr engine::Color UnCheckedColor{157 / 255.0f, 82 / 255.0f, 21 / 255.0f, 1};
 
-    // Where the locked tabs' toasts go when set (tests); otherwise the app shell's toast.
-    static inline std::function<void(const std::string&)> ShowMessage;
-
     engine::Ref<engine::Button> RelaxBtn;
     engine::Ref<engine::Button> ComboBtn;
     engine::Ref<engine::Button> HeroBtn;

@@ -1,9 +1,7 @@
 #include "game/screens/NewCompletePanel.h"
 
-#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/json/Json.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -26,9 +24,11 @@
 #include "game/screens/CompleteEvent.h"
 #include "game/screens/LevelProgressItem.h"
 #include "game/screens/RewardInfo.h"
+#include "game/screens/ScreenParts.h"
 #include "game/screens/TitleUp.h"
 #include "sdk/core/AnalyticsManager.h"
 #include "sdk/core/FirebaseRemoteConfig.h"
+#include "sdk/core/LumafenSettings.h"
 #include "sdk/core/StatusManager.h"
 
 #include <string>
@@ -58,14 +58,7 @@ engine::CanvasGroup* GroupOf(const engine::Ref<CompleteEvent>& events)
 
 std::string NewCompletePanel::PromotedGameId()
 {
-    const std::optional<std::string> text = engine::Resources::LoadText("LumafenSettings");
-    if (!text)
-        return {};
-    engine::JsonParseResult parsed = engine::ParseJson(*text);
-    if (!parsed.value || !parsed.value->is_object())
-        return {};
-    const auto it = parsed.value->find("PromotedGameId");
-    return it != parsed.value->end() && it->is_string() ? it->get<std::string>() : std::string();
+    return Lumafen::LumafenSettings::Instance().PromotedGameId;
 }
 
 void NewCompletePanel::OnStart()
@@ -77,7 +70,7 @@ void NewCompletePanel::OnStart()
     if (SuccessObj)
         SuccessObj->SetActive(false);
     Stars.KeepHome();
-    EndScreenKit::Wire(NextLevel, this, &NewCompletePanel::OnNextLevelClick);
+    ScreenParts::Wire(NextLevel, this, &NewCompletePanel::OnNextLevelClick);
 }
 
 void NewCompletePanel::OnLevelLoaded(bool oldLevel)
@@ -355,7 +348,7 @@ void NewCompletePanel::OnNextLevelClick()
         m_CanvasGroup->SetInteractable(false);
     if (ReviewOn())
         LaunchReview();
-    EndScreenKit::PlaySound("click");
+    ScreenParts::PlaySound("click");
 
     bool shown = false;
     if (hasInter) {
@@ -374,7 +367,7 @@ void NewCompletePanel::OnNextLevelClick()
             GameController::Instance->Load(self->m_GameMode, self->Level);
     });
     StopFirework();
-    EndScreenKit::SendValue(AnalyticsEvents::SuccessNextButtonClick, Level);
+    ScreenParts::SendValue(AnalyticsEvents::SuccessNextButtonClick, Level);
     continueSeq.Kill();
     continueSeq = {};
 }

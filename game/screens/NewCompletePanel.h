@@ -71,8 +71,8 @@ public:
     void OnNextLevelClick();
     void StopFirework();
 
-    // The store identifier of the maker's other game that the cross-promotion offers ("PromotedGameId" of the
-    // settings file; empty when it is not there).
+    // The store identifier of the maker's other game that the cross-promotion offers (from the SDK settings;
+    // empty when they do not name one).
     static std::string PromotedGameId();
 
 protected:

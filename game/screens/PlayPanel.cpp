@@ -11,7 +11,6 @@
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 #include "game/board/GameController.h"
-#include "game/core/AudioModule.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventName.h"
 #include "game/core/GameDefine.h"
@@ -20,6 +19,7 @@
 #include "game/core/UIPath.h"
 #include "game/data/DataManager.h"
 #include "game/data/PlayerDataModule.h"
+#include "game/screens/ScreenParts.h"
 
 #include <fmt/format.h>
 
@@ -30,17 +30,6 @@ namespace {
 constexpr float kSelectedWidth = 452;
 constexpr float kUnselectedWidth = 309;
 constexpr float kReferenceRatio = 0.5625f;
-
-void PlayClick()
-{
-    AudioModule::Instance().PlayAudioEffect("click");
-}
-
-void Wire(const engine::Ref<engine::Button>& button, std::function<void()> action)
-{
-    if (button)
-        button->OnClick().AddListener(std::move(action));
-}
 
 } // namespace
 
@@ -176,16 +165,13 @@ template <typename Root> void HomeScreen<Root>::InitSwitchBtns(TabWidths widths)
 
 template <typename Root> void HomeScreen<Root>::OnClickTitleBtn()
 {
-    PlayClick();
+    ScreenParts::PlayClick();
     UIManager::Instance()->ShowUI(UIPath::TitleDialog, true, UIParams{});
 }
 
 template <typename Root> void HomeScreen<Root>::StartHome()
 {
-    Wire(m_TitleBtn, [ref = engine::Ref<HomeScreen>(this)] {
-        if (ref)
-            ref->OnClickTitleBtn();
-    });
+    ScreenParts::Wire(m_TitleBtn, this, &HomeScreen::OnClickTitleBtn);
     EventManager& bus = EventManager::Instance();
     bus.RegisterEvent(EventName::UI_UPDATE_PLAY_RED_POINT, EventCallback(this, &HomeScreen::UpdateTabRedPoint));
     bus.RegisterEvent(EventName::UI_SWITCH_PLAY_TAB, EventCallback(this, &HomeScreen::SwitchPlayTab));
@@ -232,14 +218,8 @@ void PlayPanel::OnShow(const UIParams& Parm)
 
 void PlayPanel::Start()
 {
-    Wire(m_BackBtn, [ref = engine::Ref<PlayPanel>(this)] {
-        if (ref)
-            ref->OnClickBackBtn();
-    });
-    Wire(m_SettingBtn, [ref = engine::Ref<PlayPanel>(this)] {
-        if (ref)
-            ref->OnClickSettingBtn();
-    });
+    ScreenParts::Wire(m_BackBtn, this, &PlayPanel::OnClickBackBtn);
+    ScreenParts::Wire(m_SettingBtn, this, &PlayPanel::OnClickSettingBtn);
     StartHome();
 }
 
@@ -251,7 +231,7 @@ void PlayPanel::OnDestroy()
 
 void PlayPanel::OnClickBackBtn()
 {
-    PlayClick();
+    ScreenParts::PlayClick();
     if (!m_CanClickBtn)
         return;
     UIManager::Instance()->CloseUI(this);
@@ -267,7 +247,7 @@ void PlayPanel::OnClickBackBtn()
 
 void PlayPanel::OnClickSettingBtn()
 {
-    PlayClick();
+    ScreenParts::PlayClick();
     UIManager::Instance()->ShowUI(UIPath::PolicyPanel, true, UIParams{});
 }
 

@@ -1,33 +1,33 @@
 #include "game/screens/PolicyPanel.h"
 
 #include "engine/ui/Button.h"
-#include "game/core/AudioModule.h"
 #include "game/core/UIManager.h"
+#include "game/screens/ScreenParts.h"
 #include "sdk/core/PrivacyManager.h"
 
 namespace game {
 
 void PolicyPanel::WireOwnButtons()
 {
-    Wire(PolicyBtn, this, &PolicyPanel::OnClickPolicy);
-    Wire(TermsBtn, this, &PolicyPanel::OnClickTermsOfUse);
+    ScreenParts::Wire(PolicyBtn, this, &PolicyPanel::OnClickPolicy);
+    ScreenParts::Wire(TermsBtn, this, &PolicyPanel::OnClickTermsOfUse);
 }
 
 void PolicyPanel::OnClickPolicy()
 {
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     Lumafen::PrivacyManager::ShowPrivacyPolicyView();
 }
 
 void PolicyPanel::OnClickTermsOfUse()
 {
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     Lumafen::PrivacyManager::ShowTermsOfServiceView();
 }
 
 void PolicyPanel::OnClickCloseBtn()
 {
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     UIManager::Instance()->CloseUI(this);
 }
 

@@ -6,8 +6,8 @@
 #include "game/board/GameController.h"
 #include "game/core/AdPlacement.h"
 #include "game/core/AnalyticsEvents.h"
-#include "game/core/AudioModule.h"
 #include "game/core/UIManager.h"
+#include "game/screens/ScreenParts.h"
 #include "sdk/core/AnalyticsManager.h"
 #include "sdk/core/LumafenSettings.h"
 
@@ -39,10 +39,8 @@ std::string QueryValue(const std::string& text)
 
 void PromptDialog::Start()
 {
-    if (engine::Button* close = m_CloseBtn.Get())
-        close->OnClick().AddListener([this] { OnClickCloseBtn(); });
-    if (engine::Button* play = m_PlayBtn.Get())
-        play->OnClick().AddListener([this] { OnClickHomeBtn(); });
+    ScreenParts::Wire(m_CloseBtn, this, &PromptDialog::OnClickCloseBtn);
+    ScreenParts::Wire(m_PlayBtn, this, &PromptDialog::OnClickHomeBtn);
     Lumafen::AnalyticsManager::SendEvent(AnalyticsEvents::ShowDralixPromption);
 }
 
@@ -77,7 +75,7 @@ void PromptDialog::OnClickHomeBtn()
     if (!canClick)
         return;
     canClick = false;
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     if (const auto link = ClickLink())
         engine::Application::OpenURL(*link);
 }
@@ -87,7 +85,7 @@ void PromptDialog::OnClickCloseBtn()
     if (m_Closed)
         return;
     m_Closed = true;
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     UIManager::Instance()->CloseUI(this);
     if (GameController* controller = GameController::Instance.Get())
         controller->ShowInterstitial(AdPlacement::Interstitital::Level_Success);

@@ -9,8 +9,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
 #include "game/core/UIPath.h"
-#include "game/screens/SettingPanel.h"
-#include "sdk/ads/AdManager.h"
+#include "game/screens/ScreenParts.h"
+#include "game/screens/VideoReward.h"
 #include "sdk/core/AnalyticsManager.h"
 #include "sdk/core/StatusManager.h"
 
@@ -18,11 +18,7 @@ namespace game {
 
 void PropmptItem::Start()
 {
-    if (WatchVideoBtn)
-        WatchVideoBtn->OnClick().AddListener([ref = engine::Ref<PropmptItem>(this)] {
-            if (ref)
-                ref->OnWatchVideoBtnClick();
-        });
+    ScreenParts::Wire(WatchVideoBtn, this, &PropmptItem::OnWatchVideoBtnClick);
     ShowProduct(GameManager::Instance ? GameManager::Instance->ActiveDay() : Lumafen::StatusManager::ActiveDays());
 }
 
@@ -71,12 +67,8 @@ void PropmptItem::OnWatchVideoBtnClick()
     for (const RewardInfo& reward : product->Rewards())
         if (const std::optional<Resource> resource = RewardGrant::ResourceOf(reward.m_PropType))
             rewards[std::string(EnumName(*resource))] = reward.m_Num;
-    const bool shown = Lumafen::AdManager::ShowRewardedAd(Placement, rewards, nullptr,
-                                                          [offer = *product](bool earned) {
-                                                              OnVideoResult(earned, offer);
-                                                          });
-    if (!shown)
-        Toast::Message("No Video Available");
+    VideoReward::Request(
+        Placement, rewards, [offer = *product](bool earned) { OnVideoResult(earned, offer); }, "No Video Available");
 }
 
 void PropmptItem::OnVideoResult(bool earned, const FreePropProduct& offer)

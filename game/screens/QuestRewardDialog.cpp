@@ -5,7 +5,7 @@
 #include "game/board/GameController.h"
 #include "game/core/UIManager.h"
 #include "game/core/UIPath.h"
-#include "game/screens/ScreenControls.h"
+#include "game/screens/ScreenParts.h"
 #include "sdk/core/AnalyticsManager.h"
 
 #include <algorithm>
@@ -65,8 +65,8 @@ void QuestRewardDialog::ShowAndGetProp(const RewardInfo& reward)
 void QuestRewardDialog::Start()
 {
     // The close step plays the click itself.
-    ScreenControls::OnTap(m_CloseBtn.Get(), this, &QuestRewardDialog::OnClickCloseBtn, false);
-    ScreenControls::OnTap(m_ClaimBtn.Get(), this, &QuestRewardDialog::OnClickCloseBtn, false);
+    ScreenParts::Wire(m_CloseBtn, this, &QuestRewardDialog::OnClickCloseBtn);
+    ScreenParts::Wire(m_ClaimBtn, this, &QuestRewardDialog::OnClickCloseBtn);
 }
 
 void QuestRewardDialog::OnClickCloseBtn()
@@ -75,7 +75,7 @@ void QuestRewardDialog::OnClickCloseBtn()
         return;
     m_Closed = true;
     Lumafen::AnalyticsManager::SendEvent("QuestRewardClick");
-    ScreenControls::PlayClick();
+    ScreenParts::PlayClick();
     if (GameController::Instance)
         GameController::Instance->RefreshPropCount();
     if (UIManager::CheckInstance())

@@ -4,11 +4,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/AnalyticsEvents.h"
-#include "game/core/AudioModule.h"
 #include "game/core/UIManager.h"
 #include "game/data/DataHooks.h"
 #include "game/data/PlayerDataModule.h"
 #include "game/screens/RateStar.h"
+#include "game/screens/ScreenParts.h"
 #include "sdk/core/AnalyticsManager.h"
 #include "sdk/core/StatusManager.h"
 
@@ -18,10 +18,8 @@ namespace game {
 
 void RateDialog::Start()
 {
-    if (engine::Button* submit = m_SubmitBtn.Get())
-        submit->OnClick().AddListener([this] { OnClickSubmitBtn(); });
-    if (engine::Button* close = m_CloseBtn.Get())
-        close->OnClick().AddListener([this] { OnClickCloseBtn(); });
+    ScreenParts::Wire(m_SubmitBtn, this, &RateDialog::OnClickSubmitBtn);
+    ScreenParts::Wire(m_CloseBtn, this, &RateDialog::OnClickCloseBtn);
     for (size_t i = 0; i < m_RateStars.size(); ++i)
         if (RateStar* star = m_RateStars[i].Get())
             star->Init(static_cast<int>(i) + 1, [this](int n) { UpdateStarUI(n); });
@@ -50,7 +48,7 @@ void RateDialog::OnClickSubmitBtn()
     if (m_Done || m_StarNum <= 0)
         return;
     m_Done = true;
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     if (m_StarNum < StarCount) {
         if (DataHooks::SendEvent)
             DataHooks::SendEvent(AnalyticsEvents::Click_Rate_Email, std::to_string(m_StarNum));
@@ -68,7 +66,7 @@ void RateDialog::OnClickCloseBtn()
     if (m_Done)
         return;
     m_Done = true;
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     Lumafen::AnalyticsManager::SendEvent(AnalyticsEvents::Click_Rate_Close);
     SetAppRateInfo();
     UIManager::Instance()->CloseUI(this);

@@ -9,14 +9,23 @@ namespace game {
 
 void ScreenParts::PlayClick()
 {
-    AudioModule::Instance().PlayAudioEffect("click");
+    PlaySound("click");
+}
+
+void ScreenParts::PlaySound(const std::string& name)
+{
+    AudioModule::Instance().PlayAudioEffect(name);
+}
+
+void ScreenParts::SendValue(const std::string& eventName, int value)
+{
+    if (DataHooks::SendEvent)
+        DataHooks::SendEvent(eventName, std::to_string(value));
 }
 
 void ScreenParts::SendByMode(GameMode mode, const char* relax, const char* combo, const char* hero, int value)
 {
-    if (DataHooks::SendEvent)
-        DataHooks::SendEvent(mode == GameMode::Relax ? relax : mode == GameMode::Combo ? combo : hero,
-                             std::to_string(value));
+    SendValue(mode == GameMode::Relax ? relax : mode == GameMode::Combo ? combo : hero, value);
 }
 
 } // namespace game

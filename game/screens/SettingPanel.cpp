@@ -6,23 +6,18 @@
 #include "engine/ui/Image.h"
 #include "game/board/CardController.h"
 #include "game/board/GameController.h"
-#include "game/core/AudioModule.h"
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
 #include "game/core/UIPath.h"
 #include "game/data/PlayerDataModule.h"
 #include "game/data/SettingModule.h"
-#include "game/screens/VideoReward.h"
+#include "game/screens/ScreenParts.h"
+#include "game/screens/Toast.h"
 #include "sdk/core/AnalyticsManager.h"
 
 namespace game {
 
 namespace {
-
-void PlayClick()
-{
-    AudioModule::Instance().PlayAudioEffect("click");
-}
 
 void Send(const std::string& name)
 {
@@ -44,27 +39,19 @@ bool InHeroLevel()
 
 } // namespace
 
-void Toast::Message(const std::string& message)
-{
-    if (Show)
-        Show(message);
-    else
-        VideoReward::Toast(message);
-}
-
 // The shared settings.
 
 void SettingsPanel::Start()
 {
     preBgTheme = PlayerDataModule::Instance().BackgroundTheme();
     preStyle = PlayerDataModule::Instance().CurrentStyle();
-    Wire(MusicBtn, this, &SettingsPanel::OnClickMusicSwitch);
-    Wire(SoundBtn, this, &SettingsPanel::OnClickSoundSwitch);
-    Wire(LightBtn, this, &SettingsPanel::OnHightLightBtnClick);
-    Wire(AutoFitBtn, this, &SettingsPanel::OnClickAutoFitSwitch);
-    Wire(CloseBtn, this, &SettingsPanel::OnClickCloseBtn);
-    Wire(ThemeLeftBtn, this, &SettingsPanel::OnClickLeftTheme);
-    Wire(ThemeRightBtn, this, &SettingsPanel::OnClickRightTheme);
+    ScreenParts::Wire(MusicBtn, this, &SettingsPanel::OnClickMusicSwitch);
+    ScreenParts::Wire(SoundBtn, this, &SettingsPanel::OnClickSoundSwitch);
+    ScreenParts::Wire(LightBtn, this, &SettingsPanel::OnHightLightBtnClick);
+    ScreenParts::Wire(AutoFitBtn, this, &SettingsPanel::OnClickAutoFitSwitch);
+    ScreenParts::Wire(CloseBtn, this, &SettingsPanel::OnClickCloseBtn);
+    ScreenParts::Wire(ThemeLeftBtn, this, &SettingsPanel::OnClickLeftTheme);
+    ScreenParts::Wire(ThemeRightBtn, this, &SettingsPanel::OnClickRightTheme);
     for (const engine::Ref<engine::Button>& button : BgBtnList)
         if (button)
             button->OnClick().AddListener([ref = engine::Ref<SettingsPanel>(this), self = button] {
@@ -144,7 +131,7 @@ void SettingsPanel::RefreshStyle()
 
 void SettingsPanel::OnClickMusicSwitch()
 {
-    PlayClick();
+    ScreenParts::PlayClick();
     Send("MusicButtonClick");
     SettingModule& settings = SettingModule::Instance();
     settings.SetAudioMusicState(!settings.AudioMusicState);
@@ -157,7 +144,7 @@ void SettingsPanel::OnClickSoundSwitch()
     SettingModule& settings = SettingModule::Instance();
     settings.SetAudioEffectState(!settings.AudioEffectState);
     RefreshAduioEffectUI();
-    PlayClick();
+    ScreenParts::PlayClick();
 }
 
 void SettingsPanel::OnClickAutoFitSwitch()
@@ -166,12 +153,12 @@ void SettingsPanel::OnClickAutoFitSwitch()
     SettingModule& settings = SettingModule::Instance();
     settings.SetAutoFitState(!settings.AutoFitState);
     RefreshAutoFitUI();
-    PlayClick();
+    ScreenParts::PlayClick();
 }
 
 void SettingsPanel::OnHightLightBtnClick()
 {
-    PlayClick();
+    ScreenParts::PlayClick();
     SettingModule& settings = SettingModule::Instance();
     settings.SetHighLightState(!settings.HightLightState);
     RefreshLightUI();
@@ -184,7 +171,7 @@ void SettingsPanel::OnHightLightBtnClick()
 
 void SettingsPanel::OnClickLeftTheme()
 {
-    PlayClick();
+    ScreenParts::PlayClick();
     const int count = static_cast<int>(StylePreviewList.size());
     if (count == 0)
         return;
@@ -195,7 +182,7 @@ void SettingsPanel::OnClickLeftTheme()
 
 void SettingsPanel::OnClickRightTheme()
 {
-    PlayClick();
+    ScreenParts::PlayClick();
     const int count = static_cast<int>(StylePreviewList.size());
     if (count == 0)
         return;
@@ -228,15 +215,15 @@ void SettingPanel::OnShow(const UIParams& Parm)
 
 void SettingPanel::WireOwnButtons()
 {
-    Wire(RetryBtn, this, &SettingPanel::OnClickRetryBtn);
-    Wire(ContinueBtn, this, &SettingPanel::OnClickContinueBtn);
-    Wire(HomeBtn, this, &SettingPanel::OnClickHomeBtn);
+    ScreenParts::Wire(RetryBtn, this, &SettingPanel::OnClickRetryBtn);
+    ScreenParts::Wire(ContinueBtn, this, &SettingPanel::OnClickContinueBtn);
+    ScreenParts::Wire(HomeBtn, this, &SettingPanel::OnClickHomeBtn);
 }
 
 void SettingPanel::OnClickRetryBtn()
 {
     Send("RetryButtonClick");
-    PlayClick();
+    ScreenParts::PlayClick();
     if (GameController* controller = GameController::Instance.Get()) {
         controller->ShowInterstitial("Setting_Retry");
         controller->Retry(-100);
@@ -247,7 +234,7 @@ void SettingPanel::OnClickRetryBtn()
 void SettingPanel::OnClickContinueBtn()
 {
     Send("ContinueButtonClick");
-    PlayClick();
+    ScreenParts::PlayClick();
     if (GameController::Instance)
         GameController::Instance->StartTimer(false);
     UIManager::Instance()->CloseUI(this);
@@ -259,7 +246,7 @@ void SettingPanel::OnClickContinueBtn()
 void SettingPanel::OnClickHomeBtn()
 {
     Send("SettingHomeBtnClick");
-    PlayClick();
+    ScreenParts::PlayClick();
     UIManager::Instance()->CloseUI(this);
     UIManager::Instance()->ShowUI(UIPath::PlayPanel, true, UIParams{1});
 }
@@ -268,7 +255,7 @@ void SettingPanel::OnClickCloseBtn()
 {
     if (GameController::Instance)
         GameController::Instance->StartTimer(false);
-    PlayClick();
+    ScreenParts::PlayClick();
     UIManager::Instance()->CloseUI(this);
 }
 

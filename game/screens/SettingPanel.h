@@ -16,13 +16,6 @@ class Object;
 
 namespace game {
 
-// A short message over the screen. It goes to the game's message panel through `Show` once that is wired; until
-// then (and in tests that do not set it) the message is only logged.
-struct Toast {
-    static inline std::function<void(const std::string& message)> Show;
-    static void Message(const std::string& message);
-};
-
 // The design the home settings and the pause panel share: four switches (music, sound effects, tile
 // highlighting, board auto-fit), a card-style chooser and a row of background buttons, each with a preview. Every
 // choice is stored at once in the player modules; a changed background or card style is applied to the game
@@ -62,15 +55,6 @@ protected:
     void OnDestroy() override;
     // Wires what only this panel has.
     virtual void WireOwnButtons() = 0;
-    // A tap of `button` runs `action` on the panel while it lives.
-    template <typename P> static void Wire(const engine::Ref<engine::Button>& button, P* panel, void (P::*action)())
-    {
-        if (button)
-            button->OnClick().AddListener([ref = engine::Ref<P>(panel), action] {
-                if (ref)
-                    (ref.Get()->*action)();
-            });
-    }
 
 private:
     void RefreshStyle();

@@ -11,7 +11,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/PlayerDataModule.h"
 #include "game/screens/HomeTab.h"
-#include "game/screens/ScreenControls.h"
+#include "game/screens/ScreenParts.h"
 
 #include <fmt/format.h>
 
@@ -51,8 +51,8 @@ bool TaskItem::Init(TaskType type)
 
 void TaskItem::Start()
 {
-    ScreenControls::OnTap(PlayBtn.Get(), this, &TaskItem::OnPlayClick);
-    ScreenControls::OnTap(RewardBtn.Get(), this, &TaskItem::OnRewardClick, false);
+    ScreenParts::WireWithClick(PlayBtn, this, &TaskItem::OnPlayClick);
+    ScreenParts::Wire(RewardBtn, this, &TaskItem::OnRewardClick);
 }
 
 void TaskItem::OnPlayClick()

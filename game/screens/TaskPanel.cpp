@@ -12,7 +12,7 @@
 #include "game/core/UIPath.h"
 #include "game/data/DataManager.h"
 #include "game/screens/RewardInfo.h"
-#include "game/screens/ScreenControls.h"
+#include "game/screens/ScreenParts.h"
 
 #include <fmt/format.h>
 
@@ -20,7 +20,7 @@ namespace game {
 
 void TaskPanel::Start()
 {
-    ScreenControls::OnTap(m_BoxBtn.Get(), this, &TaskPanel::OnClickBoxBtn);
+    ScreenParts::WireWithClick(m_BoxBtn, this, &TaskPanel::OnClickBoxBtn);
     InitTask();
 }
 

@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
-#include "game/core/AudioModule.h"
 #include "game/core/UIManager.h"
 #include "game/data/DataManager.h"
+#include "game/screens/ScreenParts.h"
 #include "game/screens/TitleItem.h"
 #include "game/widgets/CircularScrollRect.h"
 
@@ -13,8 +13,7 @@ namespace game {
 
 void TitleDialog::Start()
 {
-    if (engine::Button* close = m_CloseBtn.Get())
-        close->OnClick().AddListener([this] { OnClickCloseBtn(); });
+    ScreenParts::Wire(m_CloseBtn, this, &TitleDialog::OnClickCloseBtn);
     Init();
 }
 
@@ -55,7 +54,7 @@ void TitleDialog::OnClickCloseBtn()
     if (m_Closed)
         return;
     m_Closed = true;
-    AudioModule::Instance().PlayAudioEffect("click");
+    ScreenParts::PlayClick();
     UIManager::Instance()->CloseUI(this);
 }
 

@@ -1,7 +1,6 @@
 #include "game/screens/VideoReward.h"
 
-#include "engine/core/Log.h"
-#include "game/core/GameManager.h"
+#include "game/screens/Toast.h"
 #include "sdk/ads/AdManager.h"
 
 #include <memory>
@@ -11,6 +10,15 @@ namespace game {
 bool VideoReward::Request(const std::string& placement, const Lumafen::RewardList& rewards,
                           std::function<void(bool earned)> onResult, const std::string& noVideoMessage)
 {
+    if (RequestSilently(placement, rewards, std::move(onResult)))
+        return true;
+    Toast::Message(noVideoMessage);
+    return false;
+}
+
+bool VideoReward::RequestSilently(const std::string& placement, const Lumafen::RewardList& rewards,
+                                  std::function<void(bool earned)> onResult)
+{
     auto answered = std::make_shared<bool>(false);
     auto handler = [answered, onResult = std::move(onResult)](bool earned) {
         if (*answered)
@@ -19,19 +27,7 @@ bool VideoReward::Request(const std::string& placement, const Lumafen::RewardLis
         if (onResult)
             onResult(earned);
     };
-    if (Lumafen::AdManager::ShowRewardedAd(placement, rewards, nullptr, std::move(handler)))
-        return true;
-    Toast(noVideoMessage);
-    return false;
-}
-
-void VideoReward::Toast(const std::string& text)
-{
-    if (GameManager* shell = GameManager::Instance.Get()) {
-        shell->ShowMessage(text);
-        return;
-    }
-    engine::Log::Warning("No app shell for the toast \"{}\"", text);
+    return Lumafen::AdManager::ShowRewardedAd(placement, rewards, nullptr, std::move(handler));
 }
 
 } // namespace game

@@ -17,9 +17,9 @@ struct VideoReward {
     // False when no video will be shown: the toast `noVideoMessage` is shown and `onResult` never runs.
     static bool Request(const std::string& placement, const Lumafen::RewardList& rewards,
                         std::function<void(bool earned)> onResult, const std::string& noVideoMessage = NoVideoMessage);
-
-    // The toast of the app shell; a log line when there is no app shell.
-    static void Toast(const std::string& text);
+    // The same without the toast, for callers that go on their own way when no video will be shown.
+    static bool RequestSilently(const std::string& placement, const Lumafen::RewardList& rewards,
+                                std::function<void(bool earned)> onResult);
 };
 
 } // namespace game

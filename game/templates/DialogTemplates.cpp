@@ -42,20 +42,9 @@ constexpr engine::Color kInk{0.35f, 0.17f, 0.03f};
 constexpr engine::Color kGold{1.0f, 0.71f, 0.09f};
 constexpr engine::Color kToast{0.12f, 0.12f, 0.16f, 0.85f};
 
-constexpr auto Piece = &TemplateParts::Piece;
-
-engine::Text* Label(const std::string& name, engine::Object* parent, engine::Vector2 position, engine::Vector2 size,
-                    int fontSize, engine::Color color, const std::string& text = {})
-{
-    return TemplateParts::Label(name, parent, position, size, fontSize, color, text);
-}
-
-engine::Image* Picture(const std::string& name, engine::Object* parent, engine::Vector2 position,
-                       engine::Vector2 size, const std::string& sprite,
-                       engine::Image::Type type = engine::Image::Type::Simple)
-{
-    return TemplateParts::Picture(name, parent, position, size, sprite, type);
-}
+using TemplateParts::Label;
+using TemplateParts::Picture;
+using TemplateParts::Piece;
 
 void Stretch(engine::Object* object)
 {

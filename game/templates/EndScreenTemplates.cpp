@@ -34,8 +34,8 @@ constexpr engine::Color kGold{0.95f, 0.66f, 0.10f};
 constexpr engine::Color kJade{0.10f, 0.45f, 0.35f};
 constexpr engine::Color kRed{0.75f, 0.16f, 0.14f};
 
-constexpr auto Piece = &TemplateParts::Piece;
-constexpr auto Label = &TemplateParts::Label;
+using TemplateParts::Label;
+using TemplateParts::Piece;
 
 engine::Image* Plate(const std::string& name, engine::Object* parent, engine::Vector2 position, engine::Vector2 size,
                      engine::Color color)

@@ -40,12 +40,9 @@ constexpr engine::Color kBrown = engine::Color::FromHex(0x62240B);
 constexpr engine::Color kIvory = engine::Color::FromHex(0xFFF7E6);
 constexpr engine::Color kDim{0, 0, 0, 0.65f};
 
-constexpr auto Piece = &TemplateParts::Piece;
-engine::Text* Label(const std::string& name, engine::Object* parent, Vector2 position, Vector2 size, int fontSize,
-                    engine::Color color, const std::string& text = {})
-{
-    return TemplateParts::Label(name, parent, position, size, fontSize, color, text);
-}
+using TemplateParts::Label;
+using TemplateParts::Piece;
+using TemplateParts::Stretch;
 
 Image* Picture(const std::string& name, engine::Object* parent, Vector2 position, Vector2 size,
                const std::string& sprite, bool sliced = false)
@@ -57,14 +54,6 @@ Image* Picture(const std::string& name, engine::Object* parent, Vector2 position
 engine::SpritePtr Sprite(const std::string& name)
 {
     return BoardTemplates::SharedSprite(name);
-}
-
-void Stretch(engine::Object* object, Vector2 offsetMin = {0, 0}, Vector2 offsetMax = {0, 0})
-{
-    auto* rect = engine::RectTransform::Of(object);
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetOffsetMin(offsetMin);
-    rect->SetOffsetMax(offsetMax);
 }
 
 void AnchorTop(engine::Object* object)

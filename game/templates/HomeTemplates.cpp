@@ -28,30 +28,15 @@ constexpr engine::Color kIvory{0.96f, 0.93f, 0.84f};
 constexpr engine::Color kInk{0.22f, 0.14f, 0.08f};
 constexpr engine::Color kShade{0, 0, 0, 0.6f};
 
-constexpr auto Piece = &TemplateParts::Piece;
-engine::Text* Label(const std::string& name, engine::Object* parent, engine::Vector2 position, engine::Vector2 size,
-                    int fontSize, engine::Color color, const std::string& text = {})
-{
-    return TemplateParts::Label(name, parent, position, size, fontSize, color, text);
-}
+using TemplateParts::CentredRow;
+using TemplateParts::Label;
+using TemplateParts::Picture;
+using TemplateParts::Piece;
+using TemplateParts::Stretch;
 
 engine::SpritePtr Sprite(const std::string& name)
 {
     return BoardTemplates::SharedSprite(name);
-}
-
-engine::Image* Picture(const std::string& name, engine::Object* parent, engine::Vector2 position, engine::Vector2 size,
-                       const std::string& sprite)
-{
-    return TemplateParts::Picture(name, parent, position, size, sprite);
-}
-
-void Stretch(engine::Object* object, float top = 0, float bottom = 0)
-{
-    auto* rect = engine::RectTransform::Of(object);
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetOffsetMin({0, bottom});
-    rect->SetOffsetMax({0, -top});
 }
 
 // A full-screen root that takes every tap, so nothing under the panel reacts.
@@ -88,7 +73,7 @@ HomeSwitchBtn* TabButton(const std::string& name, engine::Object* bar, const std
     tab->m_Rect = object;
     engine::Image* checked = Picture("Checked", object, {0, 0}, {0, 0}, "tab_selected");
     checked->SetType(engine::Image::Type::Sliced);
-    Stretch(checked->GetObject(), 10, 10);
+    Stretch(checked->GetObject(), {0, 10}, {0, -10});
     tab->m_CheckedObj = checked->GetObject();
     engine::Image* iconImage = Picture("Icon", object, HomeSwitchBtn::HideIconPosition, {140, 140}, icon + "_off");
     auto* iconRect = engine::RectTransform::Of(iconImage->GetObject());
@@ -121,19 +106,6 @@ void SwitchRow(engine::Object* content, float y, const std::string& icon, const 
     button = face->AddComponent<engine::Button>();
     on = Picture("On", face, {0, 0}, {200, 96}, "switch_on")->GetObject();
     off = Picture("Off", face, {0, 0}, {200, 96}, "switch_off")->GetObject();
-}
-
-// A centred row whose children keep the sizes they are built with.
-engine::HorizontalLayoutGroup* Row(engine::Object* object, float spacing)
-{
-    auto* layout = object->AddComponent<engine::HorizontalLayoutGroup>();
-    layout->SetChildAlignment(engine::TextAnchor::MiddleCenter);
-    layout->SetChildControlWidth(false);
-    layout->SetChildControlHeight(false);
-    layout->SetChildForceExpandWidth(false);
-    layout->SetChildForceExpandHeight(false);
-    layout->SetSpacing(spacing);
-    return layout;
 }
 
 // A dialog's framed content, which its show animation grows; taps on it stay there.
@@ -195,7 +167,7 @@ engine::Object* HomeTemplates::BuildPlayPanel()
     panel->ShowType = PanelShowType::None;
 
     engine::Object* tabs = engine::CreateUIObject("UIParent", root);
-    Stretch(tabs, 300, HomeSwitchBtn::Height);
+    Stretch(tabs, {0, HomeSwitchBtn::Height}, {0, -300});
     panel->m_UIParent = tabs;
 
     engine::Image* header = Picture("Header", root, {0, -150}, {1080, 300}, "panel_header");
@@ -222,7 +194,7 @@ engine::Object* HomeTemplates::BuildPlayPanel()
     barRect->SetPivot({0.5f, 0});
     barRect->SetAnchoredPosition({0, 0});
     panel->m_BottomRect = bar->GetObject();
-    Row(bar->GetObject(), 0);
+    CentredRow(bar->GetObject(), 0);
     panel->m_SwitchBtns = {TabButton("DailyBtn", bar->GetObject(), "tab_daily", "Daily"),
                            TabButton("LevelsBtn", bar->GetObject(), "tab_levels", "Levels"),
                            TabButton("EventsBtn", bar->GetObject(), "tab_events", "Events")};
@@ -291,7 +263,7 @@ engine::Object* HomeTemplates::BuildAdRewardDialog()
     Label("Title", content, {0, 290}, {600, 100}, 60, kInk, "Reward");
     dialog->CloseBtn = PictureButton("CloseBtn", content, {350, 320}, {100, 100}, "btn_close");
     engine::Object* rows = Piece("SaleItemContainer", content, {0, 40}, {700, 240});
-    Row(rows, 40);
+    CentredRow(rows, 40);
     dialog->SaleItemContainer = rows;
     dialog->SaleItemPrefab = &BuildPropRow;
     dialog->ClaimBtn = PictureButton("ClaimBtn", content, {0, -260}, {360, 120}, "btn_green", "Claim");

@@ -33,20 +33,14 @@ using engine::Image;
 using engine::Object;
 using engine::RectTransform;
 using engine::Vector2;
-using P = TemplateParts;
+namespace P = TemplateParts;
+using TemplateParts::CentredRow;
+using TemplateParts::Stretch;
 
 constexpr Color kCream{1.0f, 0.96f, 0.88f};
 constexpr Color kBrown{0.38f, 0.14f, 0.04f};
 constexpr Color kWhite{1, 1, 1};
 constexpr Color kShade{0.16f, 0.09f, 0.05f};
-
-void Stretch(Object* object, Vector2 offsetMin = {0, 0}, Vector2 offsetMax = {0, 0})
-{
-    auto* rect = RectTransform::Of(object);
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetOffsetMin(offsetMin);
-    rect->SetOffsetMax(offsetMax);
-}
 
 void Anchor(Object* object, Vector2 anchor)
 {
@@ -92,19 +86,6 @@ Object* CellRoot(const std::string& name, Vector2 size, const std::string& sprit
     background->SetType(Image::Type::Sliced);
     button = root->AddComponent<engine::Button>();
     return root;
-}
-
-// A row that centres its children, keeping their sizes, and closes up over hidden ones.
-engine::HorizontalLayoutGroup* CentredRow(Object* object, float spacing)
-{
-    auto* layout = object->AddComponent<engine::HorizontalLayoutGroup>();
-    layout->SetChildAlignment(engine::TextAnchor::MiddleCenter);
-    layout->SetChildControlWidth(false);
-    layout->SetChildControlHeight(false);
-    layout->SetChildForceExpandWidth(false);
-    layout->SetChildForceExpandHeight(false);
-    layout->SetSpacing(spacing);
-    return layout;
 }
 
 std::vector<engine::SpritePtr> ModeSprites(const std::string& prefix)

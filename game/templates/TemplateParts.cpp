@@ -1,6 +1,7 @@
 #include "game/templates/TemplateParts.h"
 
 #include "engine/core/Object.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/templates/BoardTemplates.h"
@@ -37,6 +38,26 @@ engine::Image* TemplateParts::Picture(const std::string& name, engine::Object* p
     image->SetType(type);
     image->SetRaycastTarget(false);
     return image;
+}
+
+void TemplateParts::Stretch(engine::Object* object, engine::Vector2 offsetMin, engine::Vector2 offsetMax)
+{
+    auto* rect = engine::RectTransform::Of(object);
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetOffsetMin(offsetMin);
+    rect->SetOffsetMax(offsetMax);
+}
+
+engine::HorizontalLayoutGroup* TemplateParts::CentredRow(engine::Object* object, float spacing)
+{
+    auto* layout = object->AddComponent<engine::HorizontalLayoutGroup>();
+    layout->SetChildAlignment(engine::TextAnchor::MiddleCenter);
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(false);
+    layout->SetChildForceExpandWidth(false);
+    layout->SetChildForceExpandHeight(false);
+    layout->SetSpacing(spacing);
+    return layout;
 }
 
 } // namespace game

@@ -43,6 +43,7 @@ constexpr NamedField kFields[] = {
     {"PromotionClickHost", &LumafenSettings::PromotionClickHost},
     {"PromotionCampaignId", &LumafenSettings::PromotionCampaignId},
     {"PromotionNetworkId", &LumafenSettings::PromotionNetworkId},
+    {"PromotedGameId", &LumafenSettings::PromotedGameId},
 };
 
 std::unique_ptr<LumafenSettings> g_Instance;

@@ -46,6 +46,8 @@ public:
     std::string PromotionClickHost;
     std::string PromotionCampaignId;
     std::string PromotionNetworkId;
+    // The store identifier of the cross-promoted game, to tell whether it is installed.
+    std::string PromotedGameId;
 
     // The settings object; an empty one when the resource is missing or unreadable.
     static LumafenSettings& Instance();

@@ -174,6 +174,19 @@ protected:
         Step();
     }
 
+    // Plays the live board out through taps, pair by free pair; the level is booked on return.
+    void PlayOut(game::GameController* controller)
+    {
+        for (int pairs = 0; pairs < 20 && controller->CurState() != game::GameState::GameOver; ++pairs) {
+            auto [a, b] = FreePair(controller);
+            ASSERT_TRUE(a && b);
+            Tap(a);
+            Tap(b);
+            StepSeconds(1.2f);
+        }
+        ASSERT_EQ(controller->CurState(), game::GameState::GameOver);
+    }
+
     size_t Raised(const std::string& name) const
     {
         return static_cast<size_t>(std::count(m_Messages.begin(), m_Messages.end(), name));

@@ -50,6 +50,14 @@ TEST(StringUtil, SearchesAndMasks)
     EXPECT_EQ(StringUtil::ByteToString({' ', 'h', 'i', '\n'}), "hi");
 }
 
+TEST(StringUtil, ToUpperChangesOnlyAsciiLetters)
+{
+    EXPECT_EQ(StringUtil::ToUpper("Highlight"), "HIGHLIGHT");
+    EXPECT_EQ(StringUtil::ToUpper("free x2-b"), "FREE X2-B");
+    EXPECT_EQ(StringUtil::ToUpper("caf\xc3\xa9"), "CAF\xc3\xa9") << "a UTF-8 sequence stays whole";
+    EXPECT_EQ(StringUtil::ToUpper(""), "");
+}
+
 TEST(StringUtil, Utf16Conversions)
 {
     const std::string text = "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x80\x84"; // a é 中 and a tile outside the BMP

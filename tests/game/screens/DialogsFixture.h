@@ -28,28 +28,6 @@
 
 namespace dialogstest {
 
-// The shared fake back end, with a way to end the video that is out, or to end it inside the request as a back
-// end that answers at once does.
-class FakeAds : public testsupport::FakeAdsImpl {
-public:
-    bool ShowRewardedVideo(const std::string& placement, const Lumafen::RewardList& rewardList,
-                           const Lumafen::ParamMap* customData, std::function<void(bool)> rewardCallback) override
-    {
-        const bool shown = FakeAdsImpl::ShowRewardedVideo(placement, rewardList, customData, std::move(rewardCallback));
-        if (shown && answerInside)
-            lastRewardCallback(*answerInside);
-        return shown;
-    }
-    void Answer(bool earned)
-    {
-        ASSERT_TRUE(lastRewardCallback) << "no video is out";
-        auto result = lastRewardCallback;
-        result(earned);
-    }
-
-    std::optional<bool> answerInside;
-};
-
 // End screens that record what the reward panel cancels.
 struct RecordingEndScreens : leveltest::FakeEndScreens {
     int removedInter = 0;
@@ -65,11 +43,7 @@ protected:
         LevelControllerFixture::SetUp();
         Lumafen::AnalyticsManager::ResetProcessState();
         Lumafen::AdManager::ResetProcessState();
-        m_OldBackend = Lumafen::AdManager::CreateBackend;
-        auto backend = std::make_unique<FakeAds>();
-        m_Ads = backend.get();
-        Lumafen::AdManager::CreateBackend = [&backend] { return std::move(backend); };
-        Lumafen::AdManager::Initialize({});
+        m_Ads = testsupport::InstallFakeAds();
         game::RewardGrant::Report = [this](const std::string& currency, int value, const std::string& type,
                                            const std::string& cart) {
             m_Earned.push_back(currency + " " + std::to_string(value) + " " + type + " " + cart);
@@ -84,7 +58,6 @@ protected:
         LevelControllerFixture::TearDown();
         game::RewardGrant::Report = nullptr;
         Lumafen::AdManager::ResetProcessState();
-        Lumafen::AdManager::CreateBackend = m_OldBackend;
         Lumafen::AnalyticsManager::ResetProcessState();
     }
 
@@ -148,13 +121,12 @@ protected:
         return toasts;
     }
 
-    FakeAds* m_Ads = nullptr;
+    testsupport::FakeAdsImpl* m_Ads = nullptr;
     std::shared_ptr<RecordingEndScreens> m_EndScreens = std::make_shared<RecordingEndScreens>();
     std::vector<std::string> m_Earned;
     engine::Ref<game::GameManager> m_Shell;
 
 private:
-    std::function<std::unique_ptr<Lumafen::AdsImpl>()> m_OldBackend;
 };
 
 } // namespace dialogstest

@@ -109,8 +109,8 @@ TEST_F(EndDaily, WonDayFliesInItsStarsAndNextOpensTheDailyTab)
     Press(panel->NextLevel);
     panel->OnNextLevelClick();
     panel->OnSuccessRetryClick();
-    EXPECT_EQ(m_Ads->Count("interstitial Daily_Level_Success"), 1u) << "asked at once, from the ads facade";
-    EXPECT_EQ(m_Ads->Count("interstitial Daily_Level_Retry"), 0u);
+    EXPECT_EQ(m_Ads->CountExact("interstitial Daily_Level_Success"), 1u) << "asked at once, from the ads facade";
+    EXPECT_EQ(m_Ads->CountExact("interstitial Daily_Level_Retry"), 0u);
     StepSeconds(0.35f);
     EXPECT_FALSE(panel->GetObject()->ActiveSelf());
     ASSERT_EQ(endtest::g_Opened.size(), 1u);
@@ -146,10 +146,10 @@ TEST_F(EndDaily, RetryReplaysTheDayUnlessItsFirstPassCompletedTheMonth)
         ASSERT_TRUE(panel->canClick);
         EXPECT_EQ(panel->m_IsOldPass, c.oldPass);
         const size_t loads = Sent("LoadDailyLevel:");
-        const size_t asked = m_Ads->Count("interstitial Daily_Level_Retry");
+        const size_t asked = m_Ads->CountExact("interstitial Daily_Level_Retry");
         panel->OnSuccessRetryClick();
         panel->OnSuccessRetryClick();
-        EXPECT_EQ(m_Ads->Count("interstitial Daily_Level_Retry"), asked + 1);
+        EXPECT_EQ(m_Ads->CountExact("interstitial Daily_Level_Retry"), asked + 1);
         StepSeconds(0.35f);
         EXPECT_FALSE(panel->GetObject()->ActiveSelf());
         if (c.home) {
@@ -197,7 +197,7 @@ TEST_F(EndDaily, LostDayRetriesOrRevivesOncePerShow)
     EXPECT_EQ(controller->CurState(), GameState::Start);
 
     // The next loss shows the lowered count; with no video the revive runs at once.
-    m_Ads->VideoReady = false;
+    m_Ads->refuseRewarded = true;
     panel = Lose(controller, day);
     StepSeconds(0.35f);
     EXPECT_EQ(panel->PropNum->GetText(), "0");
@@ -209,7 +209,7 @@ TEST_F(EndDaily, LostDayRetriesOrRevivesOncePerShow)
     panel->OnClickReviveBtn();
     panel->OnClickReviveBtn();
     EXPECT_EQ(Sent("DailyFailReviveButtonClick:" + std::to_string(kDayLevel)), 1u);
-    EXPECT_EQ(m_Ads->Count("video Revive 1"), 1u);
+    EXPECT_EQ(m_Ads->Offered("Revive", {{"revive", 1}}), 1u);
     StepSeconds(2.5f);
     EXPECT_FALSE(panel->GetObject()->ActiveSelf());
     EXPECT_EQ(controller->CurState(), GameState::Start);
@@ -219,7 +219,7 @@ TEST_F(EndDaily, LostDayRetriesOrRevivesOncePerShow)
     const size_t loads = Sent("LoadDailyLevel:");
     panel->OnClickRetryBtn();
     panel->OnClickRetryBtn();
-    EXPECT_EQ(m_Ads->Count("interstitial Daily_Fail_Retry"), 1u);
+    EXPECT_EQ(m_Ads->CountExact("interstitial Daily_Fail_Retry"), 1u);
     StepSeconds(0.35f);
     EXPECT_FALSE(panel->GetObject()->ActiveSelf());
     EXPECT_EQ(Sent("LoadDailyLevel:"), loads + 1);

@@ -61,7 +61,7 @@ TEST_F(EndFailure, LostLevelOffersItsThreeWaysAndRetryRestartsIt)
     Press(panel->FailRetry);
     Press(panel->FailRetry);
     panel->OnRetryClick();
-    EXPECT_EQ(m_Ads->Count("interstitial Level_Fail_Retry"), 0u);
+    EXPECT_EQ(m_Ads->CountExact("interstitial Level_Fail_Retry"), 0u);
     StepSeconds(0.35f);
     EXPECT_FALSE(panel->GetObject()->ActiveSelf());
     StepSeconds(1.5f);
@@ -74,12 +74,12 @@ TEST_F(EndFailure, LostLevelOffersItsThreeWaysAndRetryRestartsIt)
 
 TEST_F(EndFailure, RetryAfterAShownInterstitialWaitsHalfASecond)
 {
-    m_Ads->InterstitialShows = true;
+    m_Ads->interstitialShows = true;
     GameController* controller = OpenGame();
     CompletePanel* panel = Lose(controller, GameMode::Hero, 1);
     EXPECT_EQ(VendorEvents("ShowHeroFailPanel").size(), 1u);
     panel->OnRetryClick();
-    EXPECT_EQ(m_Ads->Count("interstitial Level_Fail_Retry"), 1u);
+    EXPECT_EQ(m_Ads->CountExact("interstitial Level_Fail_Retry"), 1u);
     StepSeconds(0.7f);
     EXPECT_TRUE(panel->GetObject()->ActiveSelf()) << "the level restarts behind the advert";
     StepSeconds(0.15f);
@@ -105,7 +105,7 @@ TEST_F(EndFailure, VideoReviveRevivesWhateverTheVideoDoes)
     GameController* controller = OpenGame();
     for (const VideoCase& c : cases) {
         SCOPED_TRACE(c.name);
-        m_Ads->VideoReady = c.videoReady;
+        m_Ads->refuseRewarded = !c.videoReady;
         CompletePanel* panel = Lose(controller, GameMode::Relax, 0);
         const size_t revives = Raised(game::EventName::EVENT_GAME_REVIVE);
         const size_t clicks = Sent("FailReviveButtonClick:0");
@@ -114,16 +114,17 @@ TEST_F(EndFailure, VideoReviveRevivesWhateverTheVideoDoes)
         Press(panel->Revive);
         EXPECT_EQ(Sent("FailReviveButtonClick:0"), clicks + 1);
         if (c.closeEarned)
-            m_Ads->CloseVideo(*c.closeEarned);
+            m_Ads->Answer(*c.closeEarned);
         Step();
         EXPECT_EQ(Raised(game::EventName::EVENT_GAME_REVIVE), revives + (c.revived ? 1 : 0));
         EXPECT_EQ(panel->GetObject()->ActiveSelf(), !c.revived);
         EXPECT_EQ(controller->CurState() == GameState::GameOver, !c.revived);
-        m_Ads->CloseVideo(false); // whatever is left ends before the next case
+        if (m_Ads->lastRewardCallback)
+            m_Ads->Answer(false); // whatever is left ends before the next case
         StepSeconds(2);
         EXPECT_EQ(controller->CurState(), GameState::Start);
     }
-    EXPECT_EQ(m_Ads->Count("video Revive 1"), 4u) << "one request per show";
+    EXPECT_EQ(m_Ads->Offered("Revive", {{"revive", 1}}), 4u) << "one request per show";
 }
 
 TEST_F(EndFailure, PropReviveSpendsOneReviveWithTheCartOfTheMode)
@@ -168,11 +169,11 @@ TEST_F(EndFailure, PropReviveSpendsOneReviveWithTheCartOfTheMode)
         EXPECT_TRUE(panel->GetObject()->ActiveSelf());
         EXPECT_EQ(player.RevivePropCount(), 0);
         EXPECT_EQ(Spends().size(), spends + 1);
-        m_Ads->VideoReady = false;
+        m_Ads->refuseRewarded = true;
         panel->OnReviveClick();
         StepSeconds(2);
         EXPECT_EQ(controller->CurState(), GameState::Start);
-        m_Ads->VideoReady = true;
+        m_Ads->refuseRewarded = false;
         m_Analytics.clear();
     }
 }

@@ -24,6 +24,7 @@
 #include "sdk/core/AnalyticsManager.h"
 #include "sdk/core/StatusManager.h"
 #include "tests/game/board/LevelControllerFixture.h"
+#include "tests/support/FakeAdsImpl.h"
 
 #include <any>
 #include <functional>
@@ -46,62 +47,6 @@ public:
 
 protected:
     void OnShow(const game::UIParams& Parm) override { g_Opened.push_back({Path, Parm}); }
-};
-
-// Rewarded videos and interstitials as the test scripts them: the interstitial answer, whether a video shows,
-// and the held video's close.
-class ScriptedAds : public Lumafen::AdsImpl {
-public:
-    void Initialize(const Lumafen::AdSdkConfig&) override {}
-    bool IsInitialized() override { return true; }
-    bool IsRewardedAvailable() override { return VideoReady; }
-    bool ShowRewardedVideo(const std::string& placement, const Lumafen::RewardList& rewards, const Lumafen::ParamMap*,
-                           std::function<void(bool)> close) override
-    {
-        const int revives = rewards.count("revive") ? rewards.at("revive") : 0;
-        Calls.push_back("video " + placement + " " + std::to_string(revives));
-        if (!VideoReady)
-            return false;
-        Held = std::move(close);
-        return true;
-    }
-    bool IsInterstitialReady() override { return InterstitialShows; }
-    bool ShowInterstitial(const std::string& placement, const Lumafen::ParamMap*, std::function<void()>,
-                          float) override
-    {
-        Calls.push_back("interstitial " + placement);
-        return InterstitialShows;
-    }
-    bool ShowAppOpenInterstitial(const std::string&, const Lumafen::ParamMap*, std::function<void()>, float) override
-    {
-        return false;
-    }
-    bool IsAppOpenAdReady() override { return false; }
-    bool ShowAppOpenAd(const std::string&, const Lumafen::ParamMap*, std::function<void()>) override { return false; }
-    void ShowBanner() override {}
-    void HideBanner() override {}
-    void SetBannerCustomData(const Lumafen::ParamMap*) override {}
-    void RemoveBanner() override {}
-    bool IsBannerEnabled() override { return false; }
-    bool IsBannerLoaded() override { return false; }
-
-    // Closes the held video, earned or not.
-    void CloseVideo(bool earned)
-    {
-        auto close = std::move(Held);
-        Held = nullptr;
-        if (close)
-            close(earned);
-    }
-    size_t Count(const std::string& call) const
-    {
-        return static_cast<size_t>(std::count(Calls.begin(), Calls.end(), call));
-    }
-
-    bool VideoReady = true;
-    bool InterstitialShows = false;
-    std::vector<std::string> Calls;
-    std::function<void(bool)> Held;
 };
 
 class EndFixture : public leveltest::LevelControllerFixture {
@@ -129,11 +74,7 @@ protected:
         m_Vendor->AnswerDependencyCheck(platform::DependencyStatus::Available);
         Step();
 
-        auto ads = std::make_unique<ScriptedAds>();
-        m_Ads = ads.get();
-        Lumafen::AdManager::CreateBackend = [&ads] { return std::move(ads); };
-        Lumafen::AdManager::Initialize({});
-        Lumafen::AdManager::CreateBackend = nullptr;
+        m_Ads = testsupport::InstallFakeAds({.interstitialShows = false, .bannerEnabled = false});
     }
 
     void TearDown() override
@@ -180,19 +121,6 @@ protected:
 
     template <typename T> T* Screen() const { return m_Scene->GetComponentInChildren<T>(true); }
 
-    // Plays the live board out through taps; the level is booked on return.
-    void PlayOut(game::GameController* controller)
-    {
-        for (int pairs = 0; pairs < 20 && controller->CurState() != game::GameState::GameOver; ++pairs) {
-            auto [a, b] = FreePair(controller);
-            ASSERT_TRUE(a && b);
-            Tap(a);
-            Tap(b);
-            StepSeconds(1.2f);
-        }
-        ASSERT_EQ(controller->CurState(), game::GameState::GameOver);
-    }
-
     // Presses a button as the player does, at its centre.
     void Press(const engine::Ref<engine::Button>& button)
     {
@@ -238,7 +166,7 @@ protected:
     std::shared_ptr<platform::FakeAnalyticsService> m_Vendor = std::make_shared<platform::FakeAnalyticsService>();
     std::shared_ptr<platform::FakeSocialService> m_Social = std::make_shared<platform::FakeSocialService>();
     std::shared_ptr<platform::FakeStoreReview> m_Review = std::make_shared<platform::FakeStoreReview>();
-    ScriptedAds* m_Ads = nullptr;
+    testsupport::FakeAdsImpl* m_Ads = nullptr;
 };
 
 } // namespace endtest

@@ -101,7 +101,7 @@ TEST_F(EndSuccess, WonLevelAwardsItsStarsAndNextLoadsTheNextLevelOnce)
     EXPECT_EQ(controller->LevelID(), 1);
     EXPECT_FALSE(panel->IsShown());
     EXPECT_FALSE(panel->FireworkObj->GetObject()->ActiveSelf());
-    EXPECT_EQ(m_Ads->Count("interstitial Level_Success"), 0u);
+    EXPECT_EQ(m_Ads->CountExact("interstitial Level_Success"), 0u);
     StepSeconds(2);
     EXPECT_EQ(Sent("LoadLevel:"), 2u);
 }
@@ -416,7 +416,7 @@ TEST_P(EndSuccessLeave, NextShowsTheCrossPromotionOrAnInterstitialBeforeTheNextL
     const LeaveCase& c = GetParam();
     if (!c.promotion)
         SetRemote({{"mahjong_dralix_promption", "false"}});
-    m_Ads->InterstitialShows = c.adShows;
+    m_Ads->interstitialShows = c.adShows;
     WriteLevels("Relax", 9);
     GameController* controller = OpenGame();
     NewCompletePanel* panel = Panel();
@@ -427,7 +427,7 @@ TEST_P(EndSuccessLeave, NextShowsTheCrossPromotionOrAnInterstitialBeforeTheNextL
         controller->CompleteNoInter();
     panel->OnNextLevelClick();
     EXPECT_EQ(OpenedCount(game::UIPath::PromptDialog), static_cast<size_t>(c.prompts));
-    EXPECT_EQ(m_Ads->Count("interstitial Level_Success"), static_cast<size_t>(c.interstitials));
+    EXPECT_EQ(m_Ads->CountExact("interstitial Level_Success"), static_cast<size_t>(c.interstitials));
     StepSeconds(c.loadAfter - 0.1f);
     EXPECT_TRUE(panel->IsShown()) << "not loaded yet";
     StepSeconds(0.15f);

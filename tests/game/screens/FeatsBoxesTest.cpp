@@ -95,7 +95,7 @@ TEST_F(FeatsBoxes, TheFirstBoxOpensFreeAndTheOthersByVideo)
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
-        m_Ads->refuse = s.refuse;
+        m_Ads->refuseRewarded = s.refuse;
         panel->BoxClick2();
         if (s.earned)
             m_Ads->Answer(*s.earned);

@@ -28,9 +28,11 @@
 #include "game/screens/EventsUI.h"
 #include "game/screens/FeatRewardPanel.h"
 #include "game/screens/RewardInfo.h"
+#include "game/screens/Toast.h"
 #include "game/templates/EventsTemplates.h"
 #include "sdk/ads/AdManager.h"
 #include "tests/engine/ui/UITestScene.h"
+#include "tests/support/FakeAdsImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -43,55 +45,6 @@
 #include <vector>
 
 namespace featstest {
-
-// A rewarded-video back end that records each offer and holds its answer until the test gives it.
-class FakeAds : public Lumafen::AdsImpl {
-public:
-    void Initialize(const Lumafen::AdSdkConfig&) override {}
-    bool IsInitialized() override { return true; }
-    bool IsRewardedAvailable() override { return !refuse; }
-    bool ShowRewardedVideo(const std::string& placement, const Lumafen::RewardList& rewardList,
-                           const Lumafen::ParamMap*, std::function<void(bool)> callback) override
-    {
-        if (refuse)
-            return false;
-        offers.push_back({placement, rewardList});
-        pending = std::move(callback);
-        return true;
-    }
-    bool IsInterstitialReady() override { return false; }
-    bool ShowInterstitial(const std::string&, const Lumafen::ParamMap*, std::function<void()>, float) override
-    {
-        return false;
-    }
-    bool ShowAppOpenInterstitial(const std::string&, const Lumafen::ParamMap*, std::function<void()>, float) override
-    {
-        return false;
-    }
-    bool IsAppOpenAdReady() override { return false; }
-    bool ShowAppOpenAd(const std::string&, const Lumafen::ParamMap*, std::function<void()>) override { return false; }
-    void ShowBanner() override {}
-    void HideBanner() override {}
-    void SetBannerCustomData(const Lumafen::ParamMap*) override {}
-    void RemoveBanner() override {}
-    bool IsBannerEnabled() override { return false; }
-    bool IsBannerLoaded() override { return false; }
-
-    // Ends the video on screen.
-    void Answer(bool earned)
-    {
-        if (auto callback = std::exchange(pending, nullptr))
-            callback(earned);
-    }
-
-    struct Offer {
-        std::string placement;
-        Lumafen::RewardList rewards;
-    };
-    bool refuse = false;
-    std::vector<Offer> offers;
-    std::function<void(bool)> pending;
-};
 
 // A pixel of a screenshot that must pass a colour test.
 struct Probe {
@@ -127,7 +80,7 @@ protected:
                                            const std::string& cart) {
             m_Grants.push_back(currency + " " + std::to_string(value) + " " + type + " " + cart);
         };
-        game::FeatRewardPanel::ShowToast = [this](const std::string& text) { m_Toasts.push_back(text); };
+        game::Toast::Show = [this](const std::string& text) { m_Toasts.push_back(text); };
         for (const char* name : {game::EventName::UI_UPDATE_EVENTS_RED_POINT, game::EventName::UI_UPDATE_PLAY_RED_POINT,
                                  game::EventName::UI_UPDATE_FEAT_ITEM, game::EventName::UI_SWITCH_PLAY_TAB}) {
             const std::string message = name;
@@ -136,11 +89,7 @@ protected:
                     m_Messages.push_back(message + (info.ValueAs<int>() ? ":" + std::to_string(info.GetInt()) : ""));
                 }));
         }
-        auto ads = std::make_unique<FakeAds>();
-        m_Ads = ads.get();
-        Lumafen::AdManager::CreateBackend = [&ads] { return std::move(ads); };
-        Lumafen::AdManager::Initialize({});
-        Lumafen::AdManager::CreateBackend = nullptr;
+        m_Ads = testsupport::InstallFakeAds({.interstitialShows = false, .bannerEnabled = false});
         game::AudioManager::Create();
         m_Data = engine::Object::Create("DataManager")->AddComponent<game::DataManager>();
         m_Manager = game::UIManager::Instance();
@@ -153,7 +102,7 @@ protected:
         game::EventManager::Instance().RemoveAllEvent();
         game::DataHooks::Reset();
         game::RewardGrant::Report = nullptr;
-        game::FeatRewardPanel::ShowToast = nullptr;
+        game::Toast::Show = nullptr;
         Lumafen::AdManager::ResetProcessState();
         if (game::AudioModule::CheckInstance())
             game::AudioModule::Instance().Destroy();
@@ -228,7 +177,7 @@ protected:
     std::shared_ptr<engine::MemoryPrefsStore> m_Store = std::make_shared<engine::MemoryPrefsStore>();
     game::DataManager* m_Data = nullptr;
     game::UIManager* m_Manager = nullptr;
-    FakeAds* m_Ads = nullptr;
+    testsupport::FakeAdsImpl* m_Ads = nullptr;
     std::vector<std::string> m_Events;
     std::vector<std::string> m_Grants;
     std::vector<std::string> m_Toasts;

@@ -7,10 +7,10 @@
 #include "game/screens/AdRewardDialog.h"
 #include "game/screens/PropmptItem.h"
 #include "game/screens/SettingPanel.h"
+#include "game/screens/Toast.h"
 #include "sdk/ads/AdManager.h"
-#include "sdk/ads/AdSdkConfig.h"
-#include "sdk/ads/AdsImpl.h"
 #include "sdk/core/StatusConst.h"
+#include "tests/support/FakeAdsImpl.h"
 
 #include <gtest/gtest.h>
 
@@ -26,58 +26,13 @@ using game::PlayerDataModule;
 using game::PropmptItem;
 using game::UIParams;
 
-// A rewarded video that the test answers: whether one can be shown, and later whether it was earned.
-struct FakeAds : Lumafen::AdsImpl {
-    static inline bool Available = true;
-    static inline std::vector<std::string> Requests;
-    static inline std::function<void(bool)> Pending;
-
-    void Initialize(const Lumafen::AdSdkConfig&) override {}
-    bool IsInitialized() override { return true; }
-    bool IsRewardedAvailable() override { return Available; }
-    bool ShowRewardedVideo(const std::string& placement, const Lumafen::RewardList& rewards, const Lumafen::ParamMap*,
-                           std::function<void(bool)> callback) override
-    {
-        std::string request = placement;
-        for (const auto& [name, count] : rewards)
-            request += " " + name + "=" + std::to_string(count);
-        Requests.push_back(request);
-        if (!Available)
-            return false;
-        Pending = std::move(callback);
-        return true;
-    }
-    bool IsInterstitialReady() override { return false; }
-    bool ShowInterstitial(const std::string&, const Lumafen::ParamMap*, std::function<void()>, float) override
-    {
-        return false;
-    }
-    bool ShowAppOpenInterstitial(const std::string&, const Lumafen::ParamMap*, std::function<void()>, float) override
-    {
-        return false;
-    }
-    bool IsAppOpenAdReady() override { return false; }
-    bool ShowAppOpenAd(const std::string&, const Lumafen::ParamMap*, std::function<void()>) override { return false; }
-    void ShowBanner() override {}
-    void HideBanner() override {}
-    void SetBannerCustomData(const Lumafen::ParamMap*) override {}
-    void RemoveBanner() override {}
-    bool IsBannerEnabled() override { return false; }
-    bool IsBannerLoaded() override { return false; }
-};
-
 class HomeOffer : public hometest::HomeFixture {
 protected:
     void SetUp() override
     {
         HomeFixture::SetUp();
-        FakeAds::Available = true;
-        FakeAds::Requests.clear();
-        FakeAds::Pending = nullptr;
-        m_PreviousBackend = Lumafen::AdManager::CreateBackend;
         Lumafen::AdManager::ResetProcessState();
-        Lumafen::AdManager::CreateBackend = [] { return std::make_unique<FakeAds>(); };
-        Lumafen::AdManager::Initialize(Lumafen::AdSdkConfig{});
+        m_Ads = testsupport::InstallFakeAds({.interstitialShows = false, .bannerEnabled = false});
         game::RewardGrant::Report = [this](const std::string& currency, int value, const std::string& type,
                                            const std::string& cart) {
             m_Reports.push_back(currency + " " + std::to_string(value) + " " + type + " " + cart);
@@ -91,10 +46,8 @@ protected:
     void TearDown() override
     {
         Lumafen::AdManager::ResetProcessState();
-        Lumafen::AdManager::CreateBackend = m_PreviousBackend;
         game::RewardGrant::Report = nullptr;
         game::Toast::Show = nullptr;
-        FakeAds::Pending = nullptr;
         HomeFixture::TearDown();
     }
 
@@ -117,10 +70,23 @@ protected:
         return dynamic_cast<game::AdRewardDialog*>(game::UIManager::Instance()->GetUI(game::UIPath::AdRewardDialog));
     }
 
+    // Each rewarded request as "placement name=count ...".
+    std::vector<std::string> Requests() const
+    {
+        std::vector<std::string> requests;
+        for (const auto& offer : m_Ads->offers) {
+            std::string request = offer.placement;
+            for (const auto& [name, count] : offer.rewards)
+                request += " " + name + "=" + std::to_string(count);
+            requests.push_back(request);
+        }
+        return requests;
+    }
+
+    testsupport::FakeAdsImpl* m_Ads = nullptr;
     game::UIBase* m_Panel = nullptr;
     std::vector<std::string> m_Reports;
     std::vector<std::string> m_Toasts;
-    std::function<std::unique_ptr<Lumafen::AdsImpl>()> m_PreviousBackend;
 };
 
 TEST_F(HomeOffer, ActiveDayPicksThePropBesideTheHint)
@@ -147,9 +113,9 @@ TEST_F(HomeOffer, ActiveDayPicksThePropBesideTheHint)
         EXPECT_EQ(item->Num2->GetText(), "x 1");
         EXPECT_EQ(item->Icon->GetSprite(), item->IconArray[c.icon]);
         EXPECT_TRUE(item->WatchVideoBtn->GetObject()->ActiveSelf());
-        FakeAds::Requests.clear();
+        m_Ads->offers.clear();
         Click(item->WatchVideoBtn);
-        EXPECT_EQ(FakeAds::Requests, std::vector<std::string>{c.request});
+        EXPECT_EQ(Requests(), std::vector<std::string>{c.request});
         game::UIManager::Instance()->CloseUI(m_Panel);
         StepSeconds(1.0f);
     }
@@ -162,10 +128,10 @@ TEST_F(HomeOffer, AnEarnedVideoGrantsTheOfferAndListsIt)
     ASSERT_TRUE(item);
     Click(item->WatchVideoBtn);
     EXPECT_EQ(Events("PausePanelAdClick"), 1);
-    ASSERT_TRUE(FakeAds::Pending);
+    ASSERT_TRUE(m_Ads->lastRewardCallback);
     EXPECT_EQ(Counts(), (std::vector<int>{0, 0, 0, 0})) << "nothing before the video ends";
 
-    FakeAds::Pending(true);
+    m_Ads->Answer(true);
     Step(2);
     EXPECT_EQ(Events("PropAdPromptClick"), 1);
     EXPECT_EQ(Counts(), (std::vector<int>{1, 1, 0, 0}));
@@ -189,14 +155,14 @@ TEST_F(HomeOffer, NoVideoOrAnUnearnedOneGrantsNothing)
     OpenScene();
     PropmptItem* item = Offer(5);
     ASSERT_TRUE(item);
-    FakeAds::Available = false;
+    m_Ads->refuseRewarded = true;
     Click(item->WatchVideoBtn);
     EXPECT_EQ(m_Toasts, std::vector<std::string>{"No Video Available"});
 
-    FakeAds::Available = true;
+    m_Ads->refuseRewarded = false;
     Click(item->WatchVideoBtn);
-    ASSERT_TRUE(FakeAds::Pending);
-    FakeAds::Pending(false);
+    ASSERT_TRUE(m_Ads->lastRewardCallback);
+    m_Ads->Answer(false);
     Step(2);
     EXPECT_EQ(Counts(), (std::vector<int>{0, 0, 0, 0}));
     EXPECT_TRUE(m_Reports.empty());
@@ -210,10 +176,10 @@ TEST_F(HomeOffer, AVideoEarnedAfterThePanelClosedStillGrants)
     PropmptItem* item = Offer(3);
     ASSERT_TRUE(item);
     Click(item->WatchVideoBtn);
-    ASSERT_TRUE(FakeAds::Pending);
+    ASSERT_TRUE(m_Ads->lastRewardCallback);
     game::UIManager::Instance()->CloseUI(m_Panel);
     StepSeconds(1.0f);
-    FakeAds::Pending(true);
+    m_Ads->Answer(true);
     Step(2);
     EXPECT_EQ(Counts(), (std::vector<int>{1, 0, 1, 0}));
     ASSERT_TRUE(Dialog());

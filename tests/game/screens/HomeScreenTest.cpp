@@ -49,18 +49,6 @@ protected:
         game::UIManager::Instance()->CloseUI(panel);
         StepSeconds(0.5f);
     }
-
-    void PlayOut(game::GameController* controller)
-    {
-        for (int pairs = 0; pairs < 20 && controller->CurState() != game::GameState::GameOver; ++pairs) {
-            auto [a, b] = FreePair(controller);
-            ASSERT_TRUE(a && b);
-            Tap(a);
-            Tap(b);
-            StepSeconds(1.2f);
-        }
-        ASSERT_EQ(controller->CurState(), game::GameState::GameOver);
-    }
 };
 
 TEST_F(HomeScreen, TabWidthsFollowTheScreenShapeAndAreLogged)

@@ -9,6 +9,7 @@
 #include "game/data/SettingModule.h"
 #include "game/screens/PolicyPanel.h"
 #include "game/screens/SettingPanel.h"
+#include "game/screens/Toast.h"
 #include "platform/FakeLumaUtils.h"
 #include "platform/LumaUtils.h"
 #include "sdk/core/LumafenSettings.h"

@@ -25,6 +25,7 @@
 #include "game/data/SettingModule.h"
 #include "game/screens/LevelsUI.h"
 #include "game/screens/RewardInfo.h"
+#include "game/screens/Toast.h"
 #include "tests/engine/ui/UITestScene.h"
 #include "tests/support/AssetFiles.h"
 #include "tests/support/TempFolder.h"
@@ -48,7 +49,7 @@ protected:
         game::DataHooks::SendEvent = [this](const std::string& name, const std::string& param) {
             m_Analytics.push_back(name + ":" + param);
         };
-        game::LevelsUI::ShowMessage = [this](const std::string& text) { m_Toasts.push_back(text); };
+        game::Toast::Show = [this](const std::string& text) { m_Toasts.push_back(text); };
         game::RewardGrant::Report = [this](const std::string& currency, int value, const std::string& type,
                                            const std::string& cart) {
             m_Grants.push_back(currency + " " + std::to_string(value) + " " + type + " " + cart);
@@ -66,7 +67,7 @@ protected:
     {
         game::EventManager::Instance().RemoveAllEvent();
         game::DataHooks::Reset();
-        game::LevelsUI::ShowMessage = nullptr;
+        game::Toast::Show = nullptr;
         game::RewardGrant::Report = nullptr;
         game::DailyPuzzleMonthData::Reset();
         if (game::AudioModule::CheckInstance())

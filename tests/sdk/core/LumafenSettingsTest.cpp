@@ -38,6 +38,7 @@ TEST_F(LumafenSettingsTest, TheShippedFileHoldsThePublisherIdentifiers)
     EXPECT_EQ(settings->AndroidAmazonAppId, "00000000-0000-4000-8000-000000000001");
     EXPECT_EQ(settings->AndroidAmazonBannerId, "00000000-0000-4000-8000-000000000002");
     EXPECT_EQ(settings->AndroidStoreURL, "https://play.google.com/store/apps/details?id=com.lumafen.mahjong");
+    EXPECT_EQ(settings->PromotedGameId, "com.lumafen.dralix") << "the cross-promoted game";
     EXPECT_EQ(&LumafenSettings::Instance(), settings) << "one cached object";
 
     // The floors: two lists of 15 from 90 down to 1, each with its own 16-digit unit.
