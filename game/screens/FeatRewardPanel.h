@@ -67,6 +67,8 @@ private:
     std::map<PropType, int> m_PropDict;
     int m_CurrentIndex = -1;
     bool m_FreeGet = true;
+    // A box's video is out: taps on the other boxes ask for no second one (the facade holds one result handler).
+    bool m_WaitingVideo = false;
 };
 
 } // namespace game

@@ -42,6 +42,9 @@ protected:
 private:
     // The grant does not depend on the item: a pause panel closed while the video played still gets its props.
     static void OnVideoResult(bool earned, const FreePropProduct& offer);
+
+    // A video is out: more taps ask for no second one (the facade holds one result handler).
+    bool m_Waiting = false;
 };
 
 } // namespace game

@@ -121,6 +121,28 @@ TEST_F(FeatsBoxes, TheFirstBoxOpensFreeAndTheOthersByVideo)
                                                    {"Shuffle", m_Deal[PropType::Shuffle]}}));
 }
 
+TEST_F(FeatsBoxes, WhileOneBoxsVideoIsOutNoOtherBoxAsksForOne)
+{
+    game::FeatRewardPanel* panel = OpenBoxes(false);
+    Wait(4.7f);
+    panel->BoxClick1();
+    Wait(2.4f);
+    ASSERT_EQ(m_Grants.size(), 1u);
+
+    panel->BoxClick2();
+    ASSERT_EQ(m_Ads->offers.size(), 1u);
+    panel->BoxClick3();
+    panel->BoxClick2();
+    EXPECT_EQ(m_Ads->offers.size(), 1u) << "the facade keeps one result handler: a second ask would take it over";
+    EXPECT_TRUE(m_Toasts.empty());
+
+    m_Ads->Answer(true);
+    EXPECT_EQ(m_Grants.size(), 2u);
+    Wait(2.5f);
+    panel->BoxClick3();
+    EXPECT_EQ(m_Ads->offers.size(), 2u) << "the answer frees the boxes again";
+}
+
 TEST_F(FeatsBoxes, AVideoGrantCountsOnceEvenWhenThePanelGoesMidAnimation)
 {
     const int before = game::PlayerDataModule::Instance().BombPropCount() +

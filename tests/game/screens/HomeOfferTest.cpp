@@ -150,6 +150,23 @@ TEST_F(HomeOffer, AnEarnedVideoGrantsTheOfferAndListsIt)
     EXPECT_EQ(Counts(), (std::vector<int>{1, 1, 0, 0})) << "claiming grants nothing more";
 }
 
+TEST_F(HomeOffer, TapsWhileTheVideoIsOutAskForNoSecondOne)
+{
+    OpenScene();
+    PropmptItem* item = Offer(4);
+    ASSERT_TRUE(item);
+    Click(item->WatchVideoBtn);
+    Click(item->WatchVideoBtn);
+    EXPECT_EQ(Events("PausePanelAdClick"), 1);
+    EXPECT_EQ(m_Ads->offers.size(), 1u);
+
+    m_Ads->Answer(true);
+    Step(2);
+    EXPECT_EQ(Counts(), (std::vector<int>{1, 1, 0, 0})) << "one video, one grant";
+    Click(item->WatchVideoBtn);
+    EXPECT_EQ(m_Ads->offers.size(), 2u) << "the answer frees the button again";
+}
+
 TEST_F(HomeOffer, NoVideoOrAnUnearnedOneGrantsNothing)
 {
     OpenScene();
