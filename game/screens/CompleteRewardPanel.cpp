@@ -86,7 +86,7 @@ void CompleteRewardPanel::ShowPropUI(const RewardInfo& info)
 
 void CompleteRewardPanel::OnClaimClick()
 {
-    if (m_Done || m_Waiting)
+    if (m_Done || m_Video.IsOut())
         return;
     m_Done = true;
     Lumafen::AnalyticsManager::SendEvent(AnalyticsEvents::LevelCompleteRewardFreeClick);
@@ -97,32 +97,24 @@ void CompleteRewardPanel::OnClaimClick()
 
 void CompleteRewardPanel::OnDoubleClaimClick()
 {
-    if (m_Done || m_Waiting)
+    if (m_Done || m_Video.IsOut())
         return;
     ScreenParts::PlayClick();
     engine::Ref<CompleteRewardPanel> self = this;
     const std::vector<RewardInfo> rewards = m_RewardInfoList;
-    // Set before the request: the answer may come inside it.
-    m_Waiting = true;
     const std::string placement = AdPlacement::Reward::RelaxDoubleReward;
-    const bool asked = VideoReward::Request(placement, rewardDict(2), [self, rewards](bool earned) {
-        CompleteRewardPanel* panel = self.Get();
-        if (!earned) {
-            if (panel)
-                panel->m_Waiting = false;
+    m_Video.Request(placement, rewardDict(2), [self, rewards](bool earned) {
+        if (!earned)
             return;
-        }
         Lumafen::AnalyticsManager::SendEvent(AnalyticsEvents::LevelCompleteRewardAdClick);
         RewardGrant::Grant(rewards, SourceOf(2));
         if (GameController* controller = GameController::Instance.Get())
             controller->CompleteNoInter();
-        if (panel) {
+        if (CompleteRewardPanel* panel = self.Get()) {
             panel->m_Done = true;
             UIManager::Instance()->CloseUI(panel);
         }
     });
-    if (!asked)
-        m_Waiting = false;
 }
 
 Lumafen::RewardList CompleteRewardPanel::rewardDict(int mul) const

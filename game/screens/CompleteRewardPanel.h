@@ -4,6 +4,7 @@
 #include "game/board/GameController.h"
 #include "game/core/UIBase.h"
 #include "game/screens/RewardInfo.h"
+#include "game/screens/VideoReward.h"
 #include "sdk/ads/AdsImpl.h"
 
 #include <vector>
@@ -66,8 +67,8 @@ private:
 
     // Claimed or granted by video: nothing acts any more.
     bool m_Done = false;
-    // A doubling video is out.
-    bool m_Waiting = false;
+    // The doubling video.
+    VideoRequest m_Video;
 };
 
 } // namespace game

@@ -19,7 +19,6 @@
 #include "game/screens/DailyPuzzleItem.h"
 #include "game/screens/DailyPuzzleRewardDialog.h"
 #include "game/screens/ScreenParts.h"
-#include "sdk/ads/AdManager.h"
 
 #include <fmt/format.h>
 
@@ -329,21 +328,16 @@ void DailyPuzzleUI::OnRightClick()
 void DailyPuzzleUI::OnPlayClick()
 {
     ScreenParts::PlayClick();
-    if (!m_CanClickBtn || !m_CheckedDayData || m_WaitingVideo)
+    if (!m_CanClickBtn || !m_CheckedDayData || m_Video.IsOut())
         return;
     if (m_CheckedDayData->CheckNeedVideo(m_NowDate)) {
         const engine::Ref<DailyPuzzleUI> self(this);
-        // Set before the request: a back end may answer inside it.
-        m_WaitingVideo = true;
-        const bool shown = Lumafen::AdManager::ShowRewardedAd("Daily", {{"daily_level", 1}}, nullptr, [self](bool) {
-            if (DailyPuzzleUI* me = self.Get()) {
-                me->m_WaitingVideo = false;
+        const bool shown = m_Video.RequestSilently("Daily", {{"daily_level", 1}}, [self](bool) {
+            if (DailyPuzzleUI* me = self.Get())
                 me->StartDaily();
-            }
         });
         if (shown)
             return;
-        m_WaitingVideo = false;
     }
     StartDaily();
 }

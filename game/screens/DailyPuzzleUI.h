@@ -7,6 +7,7 @@
 #include "engine/tween/Tween.h"
 #include "game/data/DailyPuzzleMonthData.h"
 #include "game/screens/HomeTab.h"
+#include "game/screens/VideoReward.h"
 
 #include <functional>
 #include <vector>
@@ -62,8 +63,8 @@ public:
     DailyPuzzleDayPtr m_CheckedDayData;
     std::function<void(bool)> m_CanClickAction;
     bool m_IsFirstShow = false;
-    // A past day's video is out: Play waits for its answer instead of asking again.
-    bool m_WaitingVideo = false;
+    // A past day's video: while it is out, Play waits for its answer instead of asking again.
+    VideoRequest m_Video;
 
     void Init(Delegate<void(bool)> canClickAction) override;
     // `parms`: nothing, [day], or [day, isOldPass, oldStarNum] after a daily win; other shapes count as nothing.

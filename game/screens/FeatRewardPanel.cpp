@@ -112,7 +112,7 @@ void FeatRewardPanel::PreOpenBox(RewardBoxAnimator* animator, int index)
     for (RewardBoxAnimator* box : Animators())
         if (box && box->IsPlaying())
             return;
-    if (m_PropDict.empty() || m_WaitingVideo)
+    if (m_PropDict.empty() || m_Video.IsOut())
         return;
     m_CurrentIndex = index;
     if (!m_FreeGet) {
@@ -151,8 +151,6 @@ void FeatRewardPanel::RequestVideoAd(RewardBoxAnimator* animator)
     engine::Ref<RewardBoxAnimator> box = animator;
     // The answer may come after the panel has gone; it still credits, once.
     auto handler = [self, box, type, amount, index](bool earned) {
-        if (self)
-            self->m_WaitingVideo = false;
         if (earned) {
             Lumafen::AnalyticsManager::SendEvent("FeatRewardAdClick");
             if (self && self->m_PropDict.count(type)) {
@@ -167,9 +165,7 @@ void FeatRewardPanel::RequestVideoAd(RewardBoxAnimator* animator)
             ScreenParts::SetActive(self->m_AdButtons[index].Get(), !earned);
     };
     const Lumafen::RewardList rewards{{std::string(EnumName(type)), amount}};
-    m_WaitingVideo = true;
-    if (!VideoReward::Request("Feat", rewards, std::move(handler), NoVideoText))
-        m_WaitingVideo = false;
+    m_Video.Request("Feat", rewards, std::move(handler), NoVideoText);
 }
 
 void FeatRewardPanel::AddProps(RewardBoxAnimator* animator, bool isFree, PropType type)

@@ -8,6 +8,7 @@
 #include "game/core/GameMode.h"
 #include "game/core/UIBase.h"
 #include "game/screens/RewardBoxAnimator.h"
+#include "game/screens/VideoReward.h"
 
 #include <array>
 #include <functional>
@@ -67,8 +68,8 @@ private:
     std::map<PropType, int> m_PropDict;
     int m_CurrentIndex = -1;
     bool m_FreeGet = true;
-    // A box's video is out: taps on the other boxes ask for no second one (the facade holds one result handler).
-    bool m_WaitingVideo = false;
+    // A box's video: while it is out, taps on the other boxes ask for no second one.
+    VideoRequest m_Video;
 };
 
 } // namespace game

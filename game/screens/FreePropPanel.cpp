@@ -49,27 +49,20 @@ void FreePropPanel::OnShow(const UIParams& Parm)
 
 void FreePropPanel::OnClickAdBtn()
 {
-    if (m_Done || m_Waiting)
+    if (m_Done || m_Video.IsOut())
         return;
     ScreenParts::PlayClick();
     const RewardInfo reward{propType, m_RewardNum};
     engine::Ref<FreePropPanel> self = this;
-    // Set before the request: the answer may come inside it.
-    m_Waiting = true;
-    const bool asked = VideoReward::Request(GetAdRewardType(), GetAdRewardDict(), [self, reward](bool earned) {
-        if (!earned) {
-            if (FreePropPanel* panel = self.Get())
-                panel->m_Waiting = false;
+    m_Video.Request(GetAdRewardType(), GetAdRewardDict(), [self, reward](bool earned) {
+        if (!earned)
             return;
-        }
         RewardGrant::Grant(reward, RewardSource::GameVideo);
         if (FreePropPanel* panel = self.Get()) {
             panel->m_Done = true;
             UIManager::Instance()->CloseUI(panel);
         }
     });
-    if (!asked)
-        m_Waiting = false;
 }
 
 void FreePropPanel::OnClickCloseBtn()

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "game/core/GameMode.h"
 #include "game/core/UIBase.h"
+#include "game/screens/VideoReward.h"
 #include "sdk/ads/AdsImpl.h"
 
 #include <string>
@@ -47,8 +48,8 @@ protected:
 private:
     // Granted or closed: no button acts any more.
     bool m_Done = false;
-    // A video is out; its result frees the Watch button again when it was not earned.
-    bool m_Waiting = false;
+    // The offer's video; its result frees the Watch button again when it was not earned.
+    VideoRequest m_Video;
 };
 
 } // namespace game

@@ -60,25 +60,15 @@ void PropmptItem::ShowProduct(int activeDay)
 
 void PropmptItem::OnWatchVideoBtnClick()
 {
-    if (!product || m_Waiting)
+    if (!product || m_Video.IsOut())
         return;
     Lumafen::AnalyticsManager::SendEvent("PausePanelAdClick");
     Lumafen::RewardList rewards;
     for (const RewardInfo& reward : product->Rewards())
         if (const std::optional<Resource> resource = RewardGrant::ResourceOf(reward.m_PropType))
             rewards[std::string(EnumName(*resource))] = reward.m_Num;
-    m_Waiting = true;
-    engine::Ref<PropmptItem> self = this;
-    const bool shown = VideoReward::Request(
-        Placement, rewards,
-        [self, offer = *product](bool earned) {
-            if (self)
-                self->m_Waiting = false;
-            OnVideoResult(earned, offer);
-        },
-        "No Video Available");
-    if (!shown)
-        m_Waiting = false;
+    m_Video.Request(
+        Placement, rewards, [offer = *product](bool earned) { OnVideoResult(earned, offer); }, "No Video Available");
 }
 
 void PropmptItem::OnVideoResult(bool earned, const FreePropProduct& offer)

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "game/core/Base.h"
 #include "game/screens/RewardInfo.h"
+#include "game/screens/VideoReward.h"
 
 #include <optional>
 #include <vector>
@@ -43,8 +44,8 @@ private:
     // The grant does not depend on the item: a pause panel closed while the video played still gets its props.
     static void OnVideoResult(bool earned, const FreePropProduct& offer);
 
-    // A video is out: more taps ask for no second one (the facade holds one result handler).
-    bool m_Waiting = false;
+    // The offer's video: while it is out, more taps ask for no second one.
+    VideoRequest m_Video;
 };
 
 } // namespace game

@@ -30,4 +30,29 @@ bool VideoReward::RequestSilently(const std::string& placement, const Lumafen::R
     return Lumafen::AdManager::ShowRewardedAd(placement, rewards, nullptr, std::move(handler));
 }
 
+bool VideoRequest::Request(const std::string& placement, const Lumafen::RewardList& rewards,
+                           std::function<void(bool earned)> onResult, const std::string& noVideoMessage)
+{
+    if (RequestSilently(placement, rewards, std::move(onResult)))
+        return true;
+    Toast::Message(noVideoMessage);
+    return false;
+}
+
+bool VideoRequest::RequestSilently(const std::string& placement, const Lumafen::RewardList& rewards,
+                                   std::function<void(bool earned)> onResult)
+{
+    // Set before the request: a back end may answer inside it.
+    *m_Out = true;
+    const bool shown = VideoReward::RequestSilently(placement, rewards,
+                                                    [out = m_Out, onResult = std::move(onResult)](bool earned) {
+                                                        *out = false;
+                                                        if (onResult)
+                                                            onResult(earned);
+                                                    });
+    if (!shown)
+        *m_Out = false;
+    return shown;
+}
+
 } // namespace game

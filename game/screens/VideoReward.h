@@ -3,6 +3,7 @@
 #include "sdk/ads/AdsImpl.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace game {
@@ -20,6 +21,23 @@ struct VideoReward {
     // The same without the toast, for callers that go on their own way when no video will be shown.
     static bool RequestSilently(const std::string& placement, const Lumafen::RewardList& rewards,
                                 std::function<void(bool earned)> onResult);
+};
+
+// One screen's rewarded video, asked through VideoReward. While it is out, IsOut() holds, and the screen asks for
+// no second one: the facade keeps one result handler, so a second ask would take the first one's answer. The flag
+// is shared with the handler, so the answer clears it even when it comes inside the request or after the screen
+// has gone. Main thread only.
+class VideoRequest {
+public:
+    bool IsOut() const { return *m_Out; }
+    bool Request(const std::string& placement, const Lumafen::RewardList& rewards,
+                 std::function<void(bool earned)> onResult,
+                 const std::string& noVideoMessage = VideoReward::NoVideoMessage);
+    bool RequestSilently(const std::string& placement, const Lumafen::RewardList& rewards,
+                         std::function<void(bool earned)> onResult);
+
+private:
+    std::shared_ptr<bool> m_Out = std::make_shared<bool>(false);
 };
 
 } // namespace game
